@@ -1,0 +1,30 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Shared by scripts/run and scripts/test: the Debian packages and the build.
+
+BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-keysyms1-dev fonts-dejavu-core fp-utils-3.2.2"
+DESKTOP_PACKAGES="xvfb xauth xdotool openbox trayer x11-utils wmctrl imagemagick xterm at-spi2-core python3-pyatspi dbus-x11"
+
+# Installs the packages that are missing, or tells the one line to run.
+ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Run as root: apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq || { echo "apt-get update failed" >&2; exit 1; }
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || {
+    echo "apt-get install failed: ${missing[*]}" >&2; exit 1; }
+}
+
+# Configures and builds into the given folder.
+build_tree() {
+  local dir=$1; shift
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null || exit 1
+  cmake --build "$dir" -j"$(nproc)" || exit 1
+}
