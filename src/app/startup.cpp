@@ -2,13 +2,26 @@
 // Program start: the single-instance test, the three windows and the event loop.
 #include "app/startup.h"
 
-#include <QApplication>
-#include <QWidget>
+#include "app/errors.h"
+#include "app/form1.h"
+#include "app/program_paths.h"
+#include "platform/instance_marker.h"
+#include "run/form3.h"
 
 int RunQuillora(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QWidget w;
-    w.show();
+    if (IsAlreadyRunning(QStringLiteral("Quillora")))
+        return 0;
+
+    QuilloraApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quillora"));
+    // The program lives on in the tray while its windows are hidden; closing the
+    // settings window is what ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TForm1 form1(ProgramFolderOf(QApplication::applicationFilePath()));
+    TForm3 form3(&form1);
+    form1.Form3 = &form3;
+    form1.show();
     return app.exec();
 }

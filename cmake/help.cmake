@@ -1,0 +1,65 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Compiles the Russian help in help/ into help.chm in the program folder, and checks the result.
+#
+# Included from the top CMakeLists.txt (PROGRAM_DIR set): adds the target "help_chm" and the test
+# "app/help_file". Run as a script (cmake -DCHMLS=... -DCHM=... -DPAGES=... -P help.cmake) it is
+# that test: every page of help/ must be inside the compiled file.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.22)
+  if(NOT EXISTS "${CHM}")
+    message(FATAL_ERROR "${CHM} was not built")
+  endif()
+  execute_process(COMMAND "${CHMLS}" --no-page --name-only list "${CHM}"
+                  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "chmls failed (${rc}): ${errors}")
+  endif()
+  string(REPLACE "\r" "" listing "${listing}")
+  string(REPLACE "\n" ";" names "${listing}")
+  set(missing "")
+  foreach(page IN LISTS PAGES)
+    if(NOT "/${page}" IN_LIST names)
+      list(APPEND missing ${page})
+    endif()
+  endforeach()
+  if(missing)
+    message(FATAL_ERROR "pages missing from ${CHM}: ${missing}\nlisting:\n${listing}")
+  endif()
+  list(LENGTH PAGES count)
+  message(STATUS "help.chm holds all ${count} pages")
+  return()
+endif()
+
+find_program(CHMCMD_EXECUTABLE chmcmd)
+find_program(CHMLS_EXECUTABLE chmls)
+if(NOT CHMCMD_EXECUTABLE)
+  message(STATUS "chmcmd not found (Debian package fp-utils-3.2.2): help.chm will not be built")
+  return()
+endif()
+
+set(HELP_SOURCE_DIR ${CMAKE_SOURCE_DIR}/help)
+set(HELP_WORK_DIR ${CMAKE_BINARY_DIR}/help)
+file(GLOB HELP_SOURCES CONFIGURE_DEPENDS ${HELP_SOURCE_DIR}/*)
+file(GLOB HELP_PAGES RELATIVE ${HELP_SOURCE_DIR} CONFIGURE_DEPENDS ${HELP_SOURCE_DIR}/*.html)
+
+# chmcmd writes beside its project file, so it works on a copy inside the build tree.
+add_custom_command(
+  OUTPUT ${PROGRAM_DIR}/help.chm
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${HELP_WORK_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${HELP_SOURCE_DIR} ${HELP_WORK_DIR}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${HELP_WORK_DIR} ${CHMCMD_EXECUTABLE} quillora.hhp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROGRAM_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${HELP_WORK_DIR}/help.chm ${PROGRAM_DIR}/help.chm
+  DEPENDS ${HELP_SOURCES}
+  COMMENT "Compiling help.chm"
+  VERBATIM)
+add_custom_target(help_chm ALL DEPENDS ${PROGRAM_DIR}/help.chm)
+
+if(CHMLS_EXECUTABLE)
+  enable_testing()
+  add_test(NAME app/help_file
+           COMMAND ${CMAKE_COMMAND} -DCHMLS=${CHMLS_EXECUTABLE} -DCHM=${PROGRAM_DIR}/help.chm
+                   "-DPAGES=${HELP_PAGES}" -P ${CMAKE_CURRENT_LIST_FILE})
+  set_tests_properties(app/help_file PROPERTIES LABELS unit TIMEOUT 60)
+endif()

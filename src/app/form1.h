@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings window: the owner of every component and the only store of the settings.
+#pragma once
+
+#include "app/program_paths.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <random>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class CaptionGroupBox;
+class ColorPanel;
+class MonitorPicture;
+class RadioButton;
+class SpinEdit;
+class OuterSizeKeeper;
+class TForm2;
+class TForm3;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // `programFolder` ends in one separator; the data files and "settings.ini" lie there.
+    explicit TForm1(const QString &programFolder, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Training group.
+    RadioButton *rb_1000, *rb_4135, *rb_1660, *rb_1125, *rb_USER;
+    QPushButton *bt_TR_LOAD, *bt_TR_VOPROS;
+    QLabel *Label_TR;
+    // Font family, weight, size.
+    RadioButton *rb_font_USER, *rb_font_Lucida, *rb_font_Verdana, *rb_font_Tahoma;
+    QLineEdit *edit_font_USER;
+    RadioButton *rb_font_Bold, *rb_font_Normal;
+    QCheckBox *cb_font_Italic;
+    RadioButton *rb_font_10, *rb_font_12, *rb_font_14;
+    // Colours: top row English, bottom row Russian; text, fill, shade, border.
+    ColorPanel *Panel1, *Panel2, *Panel3, *Panel4, *Panel5, *Panel6, *Panel7, *Panel8;
+    QCheckBox *cb_shadow;
+    // Place on the screen.
+    RadioButton *rb_pos_LT, *rb_pos_RT, *rb_pos_C, *rb_pos_LB, *rb_pos_RB;
+    // Distance and timings.
+    SpinEdit *edit_pan_zazor, *edit_timer_Start, *edit_timer_Stop;
+    // Buttons.
+    QPushButton *bt_TEST, *bt_PRESETS, *bt_DEFAULT, *bt_PUSK;
+    // Main menu.
+    QAction *mm_Help, *mm_About, *N1, *mm_NO_TIMER, *N2;
+    QMenu *mm_Preset;
+    QAction *mm_Preset_Save, *mm_Preset_Load;
+    QMenu *mm_Download;
+    QAction *mm_Download_Trainings, *mm_Download_Soft;
+    // Groups, for their places.
+    CaptionGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5, *GroupBox6, *GroupBox7,
+        *GroupBox8, *GroupBox9, *GroupBox10;
+
+    // Data file paths, fixed at start.
+    QString ProgramFolder;
+    QString Path1000, Path4135, Path1125, Path1660, PathHelp;
+    QString PathUserTraining;
+
+    // The training list and what it holds: 0 none, 1..4 built-in, 5 the user file.
+    QStringList StrList;
+    int LoadedTraining = 0;
+
+    // The entry picked last and its two texts.
+    int EntryIndex = 0;
+    QString CurrentLine, EnglishText, RussianText;
+
+    int PresetIndex = 0;
+    bool PresetSaved = false;
+
+    std::mt19937 Random;
+
+    // The other two windows.
+    std::unique_ptr<TForm2> Form2;
+    TForm3 *Form3 = nullptr;
+
+    // Runs the open dialog; gives the chosen full path, or an empty text on cancel.
+    std::function<QString()> RunOpenDialog;
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void rb_font_USERClick();
+    void rb_font_LucidaClick();
+    void rb_font_VerdanaClick();
+    void rb_font_TahomaClick();
+
+    // Training content.
+    void LoadSelectedTraining();
+    void bt_TR_LOADClick();
+    void bt_TR_VOPROSClick();
+    void PickRandomEntry();
+    void SplitEntry();
+
+Q_SIGNALS:
+    // Emitted at each hidden-to-shown change, after the show event's own work.
+    void Shown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void BuildMenu();
+    void BuildControls();
+    void UpdateFontEditEnabled();
+    QString DefaultOpenDialog();
+
+    bool m_placed = false;
+    OuterSizeKeeper *m_outerSize = nullptr;
+};
+
+// The window's outer size, set at start whatever the settings hold.
+inline constexpr int MainWindowOuterWidth = 579;
+inline constexpr int MainWindowOuterHeight = 415;

@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// An INI file read and written one key at a time, the way the settings file is kept.
+#include "components/profile_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <optional>
+
+ProfileWriteError::ProfileWriteError(const QString &filePath)
+    : std::runtime_error(QStringLiteral("Unable to write to %1.").arg(filePath).toStdString())
+    , m_filePath(filePath)
+    , m_message(QStringLiteral("Unable to write to %1.").arg(filePath))
+{
+}
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// One line of the file with the line break that ended it (empty for a last
+// line without one), so that rewriting keeps every break as it was.
+struct Line {
+    QString text;
+    QString eol;
+};
+
+struct Document {
+    QList<Line> lines;
+    bool bom = false;
+};
+
+std::optional<QByteArray> ReadBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+QString Decode(QByteArray bytes, bool *bom)
+{
+    *bom = bytes.startsWith(kUtf8Bom);
+    if (*bom)
+        bytes.remove(0, kUtf8Bom.size());
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    // Not UTF-8: a file from a Russian-language Windows system.
+    QStringDecoder cp1251("windows-1251");
+    return cp1251(bytes);
+}
+
+Document Parse(const QByteArray &bytes)
+{
+    Document doc;
+    const QString text = Decode(bytes, &doc.bom);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype newline = text.indexOf(QLatin1Char('\n'), start);
+        if (newline < 0) {
+            doc.lines.append({text.mid(start), QString()});
+            break;
+        }
+        const bool crlf = newline > start && text.at(newline - 1) == QLatin1Char('\r');
+        const qsizetype end = crlf ? newline - 1 : newline;
+        doc.lines.append({text.mid(start, end - start), crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")});
+        start = newline + 1;
+    }
+    return doc;
+}
+
+QByteArray Serialize(const Document &doc)
+{
+    QString text;
+    for (const Line &line : doc.lines)
+        text += line.text + line.eol;
+    QByteArray bytes = text.toUtf8();
+    if (doc.bom)
+        bytes.prepend(kUtf8Bom);
+    return bytes;
+}
+
+// Only spaces and tabs count as blanks: other white space, such as a
+// no-break space, belongs to the value.
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
+}
+
+QString TrimBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && IsBlank(text.at(start)))
+        ++start;
+    while (end > start && IsBlank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// "[name]" with blanks allowed around the name and before the bracket.
+std::optional<QString> SectionName(const QString &line)
+{
+    const QString trimmed = TrimBlanks(line);
+    if (!trimmed.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype close = trimmed.indexOf(QLatin1Char(']'), 1);
+    return TrimBlanks(close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1));
+}
+
+// Position of the "=" of a "key=value" line, or -1 for a comment or a line
+// without one.
+qsizetype EqualsSign(const QString &line)
+{
+    const QString trimmed = TrimBlanks(line);
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')))
+        return -1;
+    return line.indexOf(QLatin1Char('='));
+}
+
+bool IsKeyLine(const QString &line, const QString &key, qsizetype *equals)
+{
+    *equals = EqualsSign(line);
+    return *equals >= 0 && TrimBlanks(line.left(*equals)).compare(key, Qt::CaseInsensitive) == 0;
+}
+
+// The section's header line and the index after its last line.
+struct SectionRange {
+    qsizetype header = -1;
+    qsizetype end = -1;
+};
+
+SectionRange FindSection(const Document &doc, const QString &section)
+{
+    SectionRange range;
+    for (qsizetype i = 0; i < doc.lines.size(); ++i) {
+        const std::optional<QString> name = SectionName(doc.lines.at(i).text);
+        if (!name)
+            continue;
+        if (range.header >= 0) {
+            range.end = i;
+            return range;
+        }
+        if (name->compare(section, Qt::CaseInsensitive) == 0)
+            range.header = i;
+    }
+    if (range.header >= 0)
+        range.end = doc.lines.size();
+    return range;
+}
+
+QString CleanValue(QString value)
+{
+    value = TrimBlanks(value);
+    if (value.size() >= 2) {
+        const QChar quote = value.front();
+        if ((quote == QLatin1Char('"') || quote == QLatin1Char('\'')) && value.back() == quote)
+            value = value.mid(1, value.size() - 2);
+    }
+    if (value.size() > ProfileFile::MaxValueLength) {
+        value.truncate(ProfileFile::MaxValueLength);
+        if (value.back().isHighSurrogate())
+            value.chop(1);
+    }
+    return value;
+}
+
+// The break used for lines the program adds: the file's own, else a plain
+// newline.
+QString LineBreak(const Document &doc)
+{
+    for (const Line &line : doc.lines)
+        if (!line.eol.isEmpty())
+            return line.eol;
+    return QStringLiteral("\n");
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(const QString &filePath)
+    : m_filePath(QFileInfo(filePath).absoluteFilePath())
+{
+}
+
+QString ProfileFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const std::optional<QByteArray> bytes = ReadBytes(m_filePath);
+    if (!bytes)
+        return defaultValue;
+    const Document doc = Parse(*bytes);
+    const SectionRange range = FindSection(doc, section);
+    for (qsizetype i = range.header + 1; range.header >= 0 && i < range.end; ++i) {
+        const QString &line = doc.lines.at(i).text;
+        qsizetype equals = -1;
+        if (IsKeyLine(line, key, &equals))
+            return CleanValue(line.mid(equals + 1));
+    }
+    return defaultValue;
+}
+
+void ProfileFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    const QFileInfo info(m_filePath);
+    Document doc;
+    if (info.exists()) {
+        // A file that cannot be read cannot be rewritten without losing its
+        // other lines, and a read-only one is meant to stay as it is.
+        const std::optional<QByteArray> bytes = ReadBytes(m_filePath);
+        if (!bytes || !info.isWritable())
+            throw ProfileWriteError(m_filePath);
+        doc = Parse(*bytes);
+    }
+    const QString lineBreak = LineBreak(doc);
+    const auto endLastLine = [&](qsizetype index) {
+        if (index >= 0 && doc.lines[index].eol.isEmpty())
+            doc.lines[index].eol = lineBreak;
+    };
+
+    const SectionRange range = FindSection(doc, section);
+    if (range.header < 0) {
+        endLastLine(doc.lines.size() - 1);
+        doc.lines.append({QLatin1Char('[') + section + QLatin1Char(']'), lineBreak});
+        doc.lines.append({key + QLatin1Char('=') + value, lineBreak});
+    } else {
+        qsizetype lastFilled = range.header;
+        bool replaced = false;
+        for (qsizetype i = range.header + 1; i < range.end && !replaced; ++i) {
+            QString &line = doc.lines[i].text;
+            qsizetype equals = -1;
+            if (IsKeyLine(line, key, &equals)) {
+                // Keep the key as spelt and the blanks after "=".
+                qsizetype valueStart = equals + 1;
+                while (valueStart < line.size() && IsBlank(line.at(valueStart)))
+                    ++valueStart;
+                line = line.left(valueStart) + value;
+                replaced = true;
+            } else if (!TrimBlanks(line).isEmpty()) {
+                lastFilled = i;
+            }
+        }
+        if (!replaced) {
+            // After the section's last line, before the blank lines that
+            // separate it from the next one.
+            endLastLine(lastFilled);
+            doc.lines.insert(lastFilled + 1, {key + QLatin1Char('=') + value, lineBreak});
+        }
+    }
+
+    QSaveFile file(m_filePath);
+    const QByteArray bytes = Serialize(doc);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw ProfileWriteError(m_filePath);
+}

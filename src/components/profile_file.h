@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// An INI file read and written one key at a time, the way the settings file is kept.
+#pragma once
+#include <QString>
+
+#include <stdexcept>
+
+// The file could not be written. The text is the complete message for the
+// learner: "Unable to write to <full path>." with its full stop.
+class ProfileWriteError : public std::runtime_error
+{
+public:
+    explicit ProfileWriteError(const QString &filePath);
+    QString message() const { return m_message; }
+    QString filePath() const { return m_filePath; }
+
+private:
+    QString m_filePath;
+    QString m_message;
+};
+
+// Every call is one whole access to the file: nothing is cached between calls,
+// and a written value is on disk when WriteString returns. Sections and keys
+// match without regard to letter case; the first of duplicates wins.
+//
+// The file is written as UTF-8. A file that is not valid UTF-8 is read as
+// Windows-1251, the encoding of settings files from Russian-language systems.
+class ProfileFile
+{
+public:
+    explicit ProfileFile(const QString &filePath);
+
+    QString filePath() const { return m_filePath; }
+
+    // The value without surrounding blanks and enclosing quotes, at most 2047
+    // characters; defaultValue when the file, section or key is missing, the
+    // empty text when the key is there with an empty value.
+    QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
+
+    // Replaces the key's value where it stands, or adds the key at the end of
+    // its section, or the section at the end of the file, creating the file if
+    // need be. Every other line stays as it was. The file is replaced as a
+    // whole, so a crash never leaves it half written. Throws ProfileWriteError.
+    void WriteString(const QString &section, const QString &key, const QString &value);
+
+    static constexpr int MaxValueLength = 2047;
+
+private:
+    QString m_filePath;
+};

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program folder and the data file paths built from it.
+#include "app/program_paths.h"
+
+#include <QTest>
+
+class TestProgramPaths : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void folderOfExecutable_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("nested") << "/opt/quillora/bin/quillora" << "/opt/quillora/bin/";
+        QTest::newRow("root folder") << "/quillora" << "/";
+        QTest::newRow("trailing separators kept single") << "/a/b/quillora" << "/a/b/";
+    }
+    void folderOfExecutable()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QString, folder);
+        QCOMPARE(ProgramFolderOf(executable), folder);
+    }
+
+    void dataPathsInRootFolderHaveOneSeparator()
+    {
+        const DataPaths paths = ResolveDataPaths(ProgramFolderOf("/quillora"));
+        QCOMPARE(paths.path1000, QString("/1000.o0o"));
+        QCOMPARE(paths.path4135, QString("/4135.o0o"));
+        QCOMPARE(paths.path1125, QString("/1125.o0o"));
+        QCOMPARE(paths.path1660, QString("/1660.o0o"));
+        QCOMPARE(paths.pathHelp, QString("/help.chm"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramPaths)
+#include "test_program_paths.moc"

@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the INI file access: reading, writing in place, encodings and failed writes.
+#include "components/profile_file.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProfileFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_path;
+
+    void WriteBytes(const QByteArray &bytes)
+    {
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    QByteArray ReadBytes() const
+    {
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static QByteArray Cp1251(const QString &text)
+    {
+        QStringEncoder encoder("windows-1251");
+        return encoder(text);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+        m_path = m_dir->filePath(QStringLiteral("settings.ini"));
+    }
+
+    void cleanup()
+    {
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void read_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << QByteArray("[FONT]\nBold=1\n") << "FONT" << "Bold" << "1";
+        QTest::newRow("section case") << QByteArray("[font]\nBold=1\n") << "FONT" << "Bold" << "1";
+        QTest::newRow("key case") << QByteArray("[FONT]\nBOLD=1") << "FONT" << "bold" << "1";
+        QTest::newRow("blanks around") << QByteArray("[FONT]\n  Bold  =  \t1 \t\n") << "FONT" << "Bold" << "1";
+        QTest::newRow("blanks inside kept") << QByteArray("[S]\nK= a  b \n") << "S" << "K" << "a  b";
+        QTest::newRow("no-break space kept") << QByteArray("[S]\nK=a\xC2\xA0\n") << "S" << "K" << QStringLiteral("a\u00A0");
+        QTest::newRow("double quotes") << QByteArray("[S]\nK=\" a b \"\n") << "S" << "K" << " a b ";
+        QTest::newRow("single quotes") << QByteArray("[S]\nK='x'\n") << "S" << "K" << "x";
+        QTest::newRow("quotes inside blanks") << QByteArray("[S]\nK=  \"x\"  \n") << "S" << "K" << "x";
+        QTest::newRow("unmatched quote") << QByteArray("[S]\nK=\"x\n") << "S" << "K" << "\"x";
+        QTest::newRow("mixed quotes") << QByteArray("[S]\nK=\"x'\n") << "S" << "K" << "\"x'";
+        QTest::newRow("lone quote") << QByteArray("[S]\nK=\"\n") << "S" << "K" << "\"";
+        QTest::newRow("empty value") << QByteArray("[S]\nK=\n") << "S" << "K" << "";
+        QTest::newRow("blank value") << QByteArray("[S]\nK=   \n") << "S" << "K" << "";
+        QTest::newRow("empty quotes") << QByteArray("[S]\nK=\"\"\n") << "S" << "K" << "";
+        QTest::newRow("value with equals sign") << QByteArray("[S]\nK=a=b\n") << "S" << "K" << "a=b";
+        QTest::newRow("missing key") << QByteArray("[S]\nL=1\n") << "S" << "K" << "DEF";
+        QTest::newRow("missing section") << QByteArray("[S]\nK=1\n") << "T" << "K" << "DEF";
+        QTest::newRow("key of another section") << QByteArray("[A]\nK=1\n[B]\nX=2\n") << "B" << "K" << "DEF";
+        QTest::newRow("key before any section") << QByteArray("K=1\n[S]\n") << "S" << "K" << "DEF";
+        QTest::newRow("first of two keys") << QByteArray("[S]\nK=1\nK=2\n") << "S" << "K" << "1";
+        QTest::newRow("comment is no key") << QByteArray("[S]\n;K=1\n") << "S" << "K" << "DEF";
+        QTest::newRow("CRLF") << QByteArray("[S]\r\nK=v\r\n") << "S" << "K" << "v";
+        QTest::newRow("header with blanks") << QByteArray(" [ S ] \nK=1\n") << "S" << "K" << "1";
+        QTest::newRow("dotted names") << QByteArray("[NO.TIMER]\nENG.Alone=0\n") << "no.timer" << "eng.alone" << "0";
+        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF[S]\nK=1\n") << "S" << "K" << "1";
+        QTest::newRow("empty file") << QByteArray() << "S" << "K" << "DEF";
+    }
+
+    void read()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        WriteBytes(content);
+        const QString value = ProfileFile(m_path).ReadString(section, key, QStringLiteral("DEF"));
+        QCOMPARE(value, expected);
+        QVERIFY(!value.isNull());
+    }
+
+    void readWithoutFile()
+    {
+        QCOMPARE(ProfileFile(m_path).ReadString("S", "K", "DEF"), QStringLiteral("DEF"));
+        QVERIFY(!QFile::exists(m_path));
+    }
+
+    void readCapsLongValues()
+    {
+        const QString longValue(3000, QLatin1Char('x'));
+        WriteBytes("[S]\nK=" + longValue.toUtf8() + "\nL=" + QByteArray(2047, 'y') + "\n");
+        const ProfileFile profile(m_path);
+        QCOMPARE(profile.ReadString("S", "K", {}), longValue.left(2047));
+        QCOMPARE(profile.ReadString("S", "L", {}).size(), 2047);
+    }
+
+    void write_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("replace in place")
+            << QByteArray("[A]\nK=1\nL=2\n[B]\nK=3\n") << "A" << "K" << "9"
+            << QByteArray("[A]\nK=9\nL=2\n[B]\nK=3\n");
+        QTest::newRow("replace keeps key spelling and blanks")
+            << QByteArray("[a]\n  kEy = old  \n") << "A" << "KEY" << "new"
+            << QByteArray("[a]\n  kEy = new\n");
+        QTest::newRow("replace with empty value")
+            << QByteArray("[A]\nK=1\n") << "A" << "K" << ""
+            << QByteArray("[A]\nK=\n");
+        QTest::newRow("replace first of two keys")
+            << QByteArray("[A]\nK=1\nK=2\n") << "A" << "K" << "3"
+            << QByteArray("[A]\nK=3\nK=2\n");
+        QTest::newRow("new key before blank lines")
+            << QByteArray("[A]\nK=1\n\n[B]\nX=2\n") << "A" << "L" << "5"
+            << QByteArray("[A]\nK=1\nL=5\n\n[B]\nX=2\n");
+        QTest::newRow("new key at end of last section")
+            << QByteArray("[A]\nK=1\n") << "A" << "L" << "5"
+            << QByteArray("[A]\nK=1\nL=5\n");
+        QTest::newRow("new key in empty section")
+            << QByteArray("[A]\n[B]\nX=2\n") << "A" << "K" << "1"
+            << QByteArray("[A]\nK=1\n[B]\nX=2\n");
+        QTest::newRow("new section at end")
+            << QByteArray("[A]\nK=1\n") << "B" << "K" << "2"
+            << QByteArray("[A]\nK=1\n[B]\nK=2\n");
+        QTest::newRow("last line without break")
+            << QByteArray("[A]\nK=1") << "B" << "X" << "2"
+            << QByteArray("[A]\nK=1\n[B]\nX=2\n");
+        QTest::newRow("empty file")
+            << QByteArray() << "A" << "K" << "1"
+            << QByteArray("[A]\nK=1\n");
+        QTest::newRow("CRLF kept on replace")
+            << QByteArray("[A]\r\nK=1\r\nX=y\r\n") << "A" << "K" << "2"
+            << QByteArray("[A]\r\nK=2\r\nX=y\r\n");
+        QTest::newRow("CRLF for added lines")
+            << QByteArray("[A]\r\nK=1\r\n") << "B" << "L" << "2"
+            << QByteArray("[A]\r\nK=1\r\n[B]\r\nL=2\r\n");
+        QTest::newRow("mixed breaks kept")
+            << QByteArray("[A]\nK=1\r\nL=2\n") << "A" << "K" << "3"
+            << QByteArray("[A]\nK=3\r\nL=2\n");
+        QTest::newRow("foreign lines kept")
+            << QByteArray("; made by hand\n\n[A]\nUnknown=x\n  odd line\nK=1\n\n\n[Z]\nq=\"w\"\n") << "A" << "K" << "2"
+            << QByteArray("; made by hand\n\n[A]\nUnknown=x\n  odd line\nK=2\n\n\n[Z]\nq=\"w\"\n");
+        QTest::newRow("section matched without case")
+            << QByteArray("[font]\nbold=0\n") << "FONT" << "Bold" << "1"
+            << QByteArray("[font]\nbold=1\n");
+        QTest::newRow("commented key is not replaced")
+            << QByteArray("[A]\n;K=1\n") << "A" << "K" << "2"
+            << QByteArray("[A]\n;K=1\nK=2\n");
+        QTest::newRow("UTF-8 mark kept")
+            << QByteArray("\xEF\xBB\xBF[A]\nK=1\n") << "A" << "K" << "2"
+            << QByteArray("\xEF\xBB\xBF[A]\nK=2\n");
+    }
+
+    void write()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        WriteBytes(before);
+        ProfileFile(m_path).WriteString(section, key, value);
+        QCOMPARE(ReadBytes(), after);
+    }
+
+    void writeCreatesFile()
+    {
+        ProfileFile profile(m_path);
+        profile.WriteString("FONT", "USER.FONT", "Consolas");
+        profile.WriteString("FONT", "USER", "0");
+        profile.WriteString("VIEW", "EN.1", "clWhite");
+        QCOMPARE(ReadBytes(), QByteArray("[FONT]\nUSER.FONT=Consolas\nUSER=0\n[VIEW]\nEN.1=clWhite\n"));
+    }
+
+    // Each call is a whole access: a change made by someone else between two
+    // calls is seen by the next read and kept by the next write.
+    void nothingIsCached()
+    {
+        ProfileFile profile(m_path);
+        profile.WriteString("S", "K", "1");
+        WriteBytes("[S]\nK=2\nHand=made\n");
+        QCOMPARE(profile.ReadString("S", "K", {}), QStringLiteral("2"));
+        profile.WriteString("S", "L", "3");
+        QCOMPARE(ReadBytes(), QByteArray("[S]\nK=2\nHand=made\nL=3\n"));
+        QCOMPARE(ProfileFile(m_path).ReadString("S", "L", {}), QStringLiteral("3"));
+    }
+
+    void russianTextRoundTrip()
+    {
+        const QString label = QStringLiteral("Мой тренинг «Ёлка».training");
+        ProfileFile profile(m_path);
+        profile.WriteString("TRAININGS", "User.Label", label);
+        QCOMPARE(profile.ReadString("TRAININGS", "User.Label", {}), label);
+        QCOMPARE(ReadBytes(), "[TRAININGS]\nUser.Label=" + label.toUtf8() + "\n");
+    }
+
+    void windows1251File()
+    {
+        const QString file = QStringLiteral("C:\\Обучение\\слова.training");
+        const QString label = QStringLiteral("Мои слова");
+        const QString before = QStringLiteral("[TRAININGS]\r\n; заметка\r\nUser.File=%1\r\nUser.Label=%2\r\n").arg(file, label);
+        WriteBytes(Cp1251(before));
+        ProfileFile profile(m_path);
+        QCOMPARE(profile.ReadString("TRAININGS", "User.File", {}), file);
+        QCOMPARE(profile.ReadString("trainings", "user.label", {}), label);
+
+        // Rewritten as UTF-8 with every other line's text unchanged.
+        profile.WriteString("TRAININGS", "User.Checked", "1");
+        QCOMPARE(QString::fromUtf8(ReadBytes()), before + QStringLiteral("User.Checked=1\r\n"));
+        QCOMPARE(profile.ReadString("TRAININGS", "User.File", {}), file);
+    }
+
+    void failedWrite_data()
+    {
+        QTest::addColumn<QString>("relativePath");
+        QTest::newRow("folder is a file") << "plain-file/settings.ini";
+        QTest::newRow("folder missing") << "no-such-folder/settings.ini";
+    }
+
+    void failedWrite()
+    {
+        QFETCH(QString, relativePath);
+        WriteBytes("[S]\nK=1\n");
+        QFile::copy(m_path, m_dir->filePath(QStringLiteral("plain-file")));
+        const QString path = m_dir->filePath(relativePath);
+        ProfileFile profile(path);
+        try {
+            profile.WriteString("S", "K", "2");
+            QFAIL("no error");
+        } catch (const ProfileWriteError &error) {
+            const QString expected = QStringLiteral("Unable to write to %1.").arg(path);
+            QCOMPARE(error.message(), expected);
+            QCOMPARE(QString::fromUtf8(error.what()), expected);
+            QCOMPARE(error.filePath(), path);
+        }
+        QCOMPARE(profile.ReadString("S", "K", "DEF"), QStringLiteral("DEF"));
+    }
+
+    // The file is replaced as a whole; the temporary file used on the way
+    // does not stay behind.
+    void writeLeavesNoStrayFiles()
+    {
+        ProfileFile profile(m_path);
+        profile.WriteString("S", "K", "1");
+        profile.WriteString("S", "K", "2");
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("settings.ini")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfileFile)
+#include "test_profile_file.moc"
