@@ -4,8 +4,15 @@
 
 #include "app/outer_size.h"
 #include "app/window_pictures.h"
+#include "platform/taskbar.h"
 #include "presentation/anchor_window.h"
+#include "run/form3.h"
+#include "components/activation_watcher.h"
+#include "components/balloon.h"
 #include "components/color_panel.h"
+#include "components/color_picker.h"
+#include "components/global_hot_key.h"
+#include "components/precise_timer.h"
 #include "components/radio_button.h"
 #include "components/spin_edit.h"
 
@@ -19,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <chrono>
 
@@ -76,6 +84,11 @@ TForm1::TForm1(const QString &programFolder, QWidget *parent) : QMainWindow(pare
     RunOpenDialog = [this] { return DefaultOpenDialog(); };
     BuildMenu();
     BuildControls();
+    BuildComponents();
+    BuildTray();
+    WireAppearance();
+    WireUserPreset();
+    SetSkipTaskbar(this);
     FormCreate();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         Form2 = std::make_unique<TForm2>(screen->size());
@@ -88,6 +101,10 @@ TForm1::~TForm1() = default;
 void TForm1::BuildMenu()
 {
     QMenuBar *bar = menuBar();
+    // The seven captions share the window's width.
+    QFont menuFont = bar->font();
+    menuFont.setPixelSize(11);
+    bar->setFont(menuFont);
     mm_Help = bar->addAction(QStringLiteral(" Справка"));
     mm_About = bar->addAction(QStringLiteral("О программе"));
     N1 = bar->addAction(QStringLiteral("|"));
@@ -270,6 +287,32 @@ void TForm1::BuildControls()
     connect(bt_TR_VOPROS, &QPushButton::clicked, this, &TForm1::bt_TR_VOPROSClick);
 }
 
+void TForm1::BuildComponents()
+{
+    Hint_En = new Balloon(this);
+    Hint_Ru = new Balloon(this);
+    Hint_Ru->SetColor(QColor(54, 77, 100));
+    connect(Hint_En, &Balloon::CloseHintWindow, this, &TForm1::Hint_EnCloseHintWindow);
+    connect(Hint_Ru, &Balloon::CloseHintWindow, this, &TForm1::Hint_RuCloseHintWindow);
+
+    Timer_Start = new PreciseTimer(8000, this);
+    Timer_Stop = new PreciseTimer(8000, this);
+    connect(Timer_Start, &PreciseTimer::Timer, this, &TForm1::Timer_StartTimer);
+    connect(Timer_Stop, &PreciseTimer::Timer, this, &TForm1::Timer_StopTimer);
+
+    GlobalKey = new GlobalHotKey(this);
+    connect(GlobalKey, &GlobalHotKey::KeyDown, this, &TForm1::GlobalKeyKeyDown);
+
+    ColorPicker = new ::ColorPicker(GroupBox5);
+    ColorPicker->hide();
+
+    Activation = new ActivationWatcher(this);
+
+    connect(bt_TEST, &QPushButton::clicked, this, &TForm1::bt_TESTClick);
+    connect(bt_PUSK, &QPushButton::clicked, this, &TForm1::bt_PUSKClick);
+    connect(mm_NO_TIMER, &QAction::triggered, this, &TForm1::mm_NO_TIMERClick);
+}
+
 void TForm1::FormCreate()
 {
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
@@ -285,6 +328,7 @@ void TForm1::FormCreate()
     if (!m_outerSize)
         m_outerSize = new OuterSizeKeeper(this, QSize(MainWindowOuterWidth, MainWindowOuterHeight), true);
     PresetIndex = 0;
+    LoadSettings();
 }
 
 void TForm1::UpdateFontEditEnabled()
@@ -299,10 +343,15 @@ void TForm1::rb_font_TahomaClick() { UpdateFontEditEnabled(); }
 
 void TForm1::FormShow()
 {
+    Timer_Start->SetEnabled(false);
+    Timer_Stop->SetEnabled(false);
+    Hint_Ru->Hide();
+    GlobalKey->setActive(false);
 }
 
 void TForm1::FormClose()
 {
+    SaveSettings();
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -315,6 +364,8 @@ void TForm1::showEvent(QShowEvent *event)
         m_outerSize->CentreNow();
     }
     FormShow();
+    // Showing the settings window brings the program forward.
+    Activation->ProgramActivationChanged();
     Q_EMIT Shown();
 }
 
@@ -330,6 +381,14 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    // Minimised, the window goes to the tray; there is no task-bar button to go to.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized())
+                hide();
+        });
+    else if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Activation->ProgramActivationChanged();
 }
 
 QString TForm1::DefaultOpenDialog()

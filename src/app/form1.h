@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -25,6 +26,12 @@ class SpinEdit;
 class OuterSizeKeeper;
 class TForm2;
 class TForm3;
+class Balloon;
+class ColorPicker;
+class GlobalHotKey;
+class PreciseTimer;
+class QSystemTrayIcon;
+class ActivationWatcher;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -84,6 +91,19 @@ public:
     std::unique_ptr<TForm2> Form2;
     TForm3 *Form3 = nullptr;
 
+    // Components without a place on screen.
+    Balloon *Hint_En, *Hint_Ru;
+    PreciseTimer *Timer_Start, *Timer_Stop;
+    GlobalHotKey *GlobalKey;
+    QSystemTrayIcon *Tray;
+    QMenu *PopupTray;
+    QAction *m_tray_Stop, *m_tray_Exit;
+    class ColorPicker *ColorPicker;
+    ActivationWatcher *Activation;
+
+    // The English balloon's point and the Russian balloon's distance below it.
+    int HintLeft = 0, HintTop = 0, HintGap = 0;
+
     // Runs the open dialog; gives the chosen full path, or an empty text on cancel.
     std::function<QString()> RunOpenDialog;
 
@@ -103,6 +123,54 @@ public:
     void PickRandomEntry();
     void SplitEntry();
 
+    // Balloons and their look.
+    void ApplyAppearance();
+    void ShowBothHints();
+    void Hint_RuCloseHintWindow();
+    void Hint_EnCloseHintWindow();
+    void bt_TESTClick();
+
+    // The timed run.
+    void bt_PUSKClick();
+    void Timer_StartTimer();
+    void Timer_StopTimer();
+
+    // Manual mode.
+    bool NextIsEnglish = false;
+    void mm_NO_TIMERClick();
+    void GlobalKeyKeyDown();
+    void ShowNextManual();
+
+    // Tray and outside links.
+    void TrayClick();
+    void TrayDblClick();
+    void m_tray_StopClick();
+    void m_tray_ExitClick();
+    void mm_HelpClick();
+    void mm_AboutClick();
+    void AboutDlgCustomClick();
+    void mm_Download_TrainingsClick();
+    void mm_Download_SoftClick();
+    // Opens a file or web address with the desktop's default program (tests replace it).
+    std::function<void(const QUrl &)> OpenWithShell;
+
+    // Settings file and user preset.
+    QString SettingsPath() const { return ProgramFolder + QStringLiteral("settings.ini"); }
+    void LoadSettings();
+    void SaveSettings();
+    void mm_PresetClick();
+    void mm_Preset_SaveClick();
+    void mm_Preset_LoadClick();
+    void SavePreset();
+    void LoadPreset();
+
+    // Looks.
+    void bt_PRESETSClick();
+    void bt_DEFAULTClick();
+    void Panel1Click(ColorPanel *Sender);
+    void ColorPickerChange();
+    void ColorPickerDropChanged();
+
 Q_SIGNALS:
     // Emitted at each hidden-to-shown change, after the show event's own work.
     void Shown();
@@ -115,6 +183,11 @@ protected:
 private:
     void BuildMenu();
     void BuildControls();
+    void BuildComponents();
+    void BuildTray();
+    // Connect the handlers of the looks and of the user preset to their controls.
+    void WireAppearance();
+    void WireUserPreset();
     void UpdateFontEditEnabled();
     QString DefaultOpenDialog();
 

@@ -26,7 +26,8 @@ void OuterSizeKeeper::CentreNow()
 bool OuterSizeKeeper::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && !m_fitted && m_window->isVisible()
-        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
+            || event->type() == QEvent::Paint || event->type() == QEvent::ActivationChange)) {
         const QRect outer = m_window->frameGeometry();
         const QRect inner = m_window->geometry();
         if (outer.size() != inner.size()) {

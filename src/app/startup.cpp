@@ -6,6 +6,7 @@
 #include "app/form1.h"
 #include "app/program_paths.h"
 #include "platform/instance_marker.h"
+#include "platform/taskbar.h"
 #include "run/form3.h"
 
 int RunQuillora(int argc, char *argv[])
@@ -22,6 +23,7 @@ int RunQuillora(int argc, char *argv[])
     TForm1 form1(ProgramFolderOf(QApplication::applicationFilePath()));
     TForm3 form3(&form1);
     form1.Form3 = &form3;
+    SetSkipTaskbar(&form3);
     form1.show();
     return app.exec();
 }

@@ -6,7 +6,6 @@
 #include "app/outer_size.h"
 #include "components/hot_key_edit.h"
 #include "components/radio_button.h"
-#include "settings/shortcut_text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -81,7 +80,7 @@ TForm3::TForm3(TForm1 *form1) : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHin
 void TForm3::FormCreate()
 {
     m_outerSize = new OuterSizeKeeper(this, QSize(299, 161), true);
-    HotKey1->setHotKey(TextToShortCut(QStringLiteral("Alt+Q")));
+    ReadSettings();
 }
 
 void TForm3::FormShow()

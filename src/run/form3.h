@@ -22,9 +22,14 @@ public:
     RadioButton *rb_show_both, *rb_show_eng;
 
     void FormCreate();
+    // Reads the hot key and the show mode from the settings file.
+    void ReadSettings();
     void FormShow();
     void FormClose();
     void cb_fixClick();
+    void bt_PUSK_NO_TIMERClick();
+
+    TForm1 *Form1() const { return m_form1; }
 
 protected:
     void showEvent(QShowEvent *event) override;

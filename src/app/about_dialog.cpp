@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The about box: the program's name, version, maker, description and addresses.
+#include "app/about_dialog.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString MakerSite()
+{
+    return QStringLiteral(QUILLORA_MAKER_SITE);
+}
+
+QString TrainingsPage()
+{
+    return MakerSite() + QStringLiteral("/quillora/");
+}
+
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("О программе"));
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *icon = new QLabel(this);
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/quillora.svg")).pixmap(64, 64));
+    top->addWidget(icon, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    auto *name = new QLabel(QStringLiteral("Quillora"), this);
+    QFont nameFont = name->font();
+    nameFont.setPointSize(18);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    texts->addWidget(name);
+    texts->addWidget(new QLabel(QStringLiteral("Version: 2.0"), this));
+    texts->addWidget(new QLabel(QStringLiteral("Разработчики Quillora (проект с открытым исходным кодом, GPL)"), this));
+    auto *description = new QLabel(
+        QStringLiteral("Тренажёр английских выражений для русскоязычных: пока вы работаете, показывает английскую "
+                       "фразу и её перевод во всплывающих облачках. Встроенные тренинги составлены по "
+                       "англо-русскому словарю В. К. Мюллера (7-е изд.) и русскому переводу интерфейса LibreOffice."),
+        this);
+    description->setWordWrap(true);
+    texts->addWidget(description);
+    texts->addWidget(new QLabel(QStringLiteral("E-mail: quillora@example.org"), this));
+    texts->addWidget(new QLabel(MakerSite(), this));
+    top->addLayout(texts, 1);
+    layout->addLayout(top);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    CustomButton = new QPushButton(QStringLiteral("Сайт"), this);
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    OkButton->setDefault(true);
+    buttons->addWidget(CustomButton);
+    buttons->addWidget(OkButton);
+    layout->addLayout(buttons);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CustomButton, &QPushButton::clicked, this, &AboutDialog::CustomClick);
+    setFixedWidth(420);
+}

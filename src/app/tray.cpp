@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tray icon and its menu, and the menu items that lead outside the program.
+#include "app/about_dialog.h"
+#include "app/form1.h"
+#include "app/messages.h"
+#include "components/activation_watcher.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+void TForm1::BuildTray()
+{
+    PopupTray = new QMenu(this);
+    m_tray_Stop = PopupTray->addAction(QStringLiteral("Стоп  |  Установки"));
+    PopupTray->addSeparator();
+    m_tray_Exit = PopupTray->addAction(QStringLiteral("Выход"));
+    connect(m_tray_Stop, &QAction::triggered, this, &TForm1::m_tray_StopClick);
+    connect(m_tray_Exit, &QAction::triggered, this, &TForm1::m_tray_ExitClick);
+    // Opening the menu brings the program forward, which closes the balloons.
+    connect(PopupTray, &QMenu::aboutToShow, Activation, &ActivationWatcher::ProgramActivationChanged);
+
+    Tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/quillora.svg")), this);
+    Tray->setToolTip(QStringLiteral("Quillora"));
+    Tray->setContextMenu(PopupTray);
+    connect(Tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            TrayDblClick();
+        else if (reason == QSystemTrayIcon::Trigger)
+            TrayClick();
+    });
+    Tray->show();
+
+    connect(mm_Help, &QAction::triggered, this, &TForm1::mm_HelpClick);
+    connect(mm_About, &QAction::triggered, this, &TForm1::mm_AboutClick);
+    connect(mm_Download_Trainings, &QAction::triggered, this, &TForm1::mm_Download_TrainingsClick);
+    connect(mm_Download_Soft, &QAction::triggered, this, &TForm1::mm_Download_SoftClick);
+    OpenWithShell = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+}
+
+void TForm1::TrayClick()
+{
+}
+
+void TForm1::TrayDblClick()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm1::m_tray_StopClick()
+{
+    TrayDblClick();
+}
+
+void TForm1::m_tray_ExitClick()
+{
+    close();
+}
+
+void TForm1::mm_HelpClick()
+{
+    if (QFileInfo::exists(PathHelp))
+        OpenWithShell(QUrl::fromLocalFile(PathHelp));
+    else
+        ShowMessage(QStringLiteral("Файл справки ( help.chm ) не найден"));
+}
+
+void TForm1::mm_AboutClick()
+{
+    AboutDialog about(this);
+    connect(&about, &AboutDialog::CustomClick, this, &TForm1::AboutDlgCustomClick);
+    about.exec();
+}
+
+void TForm1::AboutDlgCustomClick()
+{
+    OpenWithShell(QUrl(MakerSite()));
+}
+
+void TForm1::mm_Download_TrainingsClick()
+{
+    OpenWithShell(QUrl(TrainingsPage()));
+}
+
+void TForm1::mm_Download_SoftClick()
+{
+    OpenWithShell(QUrl(MakerSite()));
+}

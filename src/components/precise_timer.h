@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A timer that ticks once per interval while enabled, counted to the millisecond.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+// Enabling an enabled timer changes nothing (its count goes on); disabling drops
+// the count; a different interval while enabled starts the count again, the same
+// interval changes nothing. Ticks are events of the user-interface thread.
+class PreciseTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit PreciseTimer(int intervalMs, QObject *parent = nullptr);
+
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    int Interval() const { return m_interval; }
+    void SetInterval(int intervalMs);
+
+Q_SIGNALS:
+    void Timer();
+
+private:
+    QTimer m_timer;
+    bool m_enabled = false;
+    int m_interval;
+};

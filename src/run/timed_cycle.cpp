@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The timed run: a pause, a pair of balloons for a while, and again.
+#include "app/form1.h"
+#include "components/balloon.h"
+#include "components/precise_timer.h"
+
+void TForm1::bt_PUSKClick()
+{
+    ApplyAppearance();
+    LoadSelectedTraining();
+    if (!StrList.isEmpty())
+        Timer_Start->SetEnabled(true);
+}
+
+void TForm1::Timer_StartTimer()
+{
+    // The list can only empty during a run while the window stays on screen
+    // ("LOAD" of an empty file); such a tick shows nothing and reads nothing.
+    if (!StrList.isEmpty()) {
+        PickRandomEntry();
+        SplitEntry();
+        ShowBothHints();
+    }
+    Timer_Stop->SetEnabled(true);
+    Timer_Start->SetEnabled(false);
+}
+
+void TForm1::Timer_StopTimer()
+{
+    Hint_Ru->Hide();
+    Timer_Start->SetEnabled(true);
+    Timer_Stop->SetEnabled(false);
+}
