@@ -279,6 +279,23 @@ void TForm1::BuildControls()
     edit_timer_Start->setValue(12);
     edit_timer_Stop->setValue(8);
 
+    // The controls answer to their names, as the handlers call them.
+    const std::pair<QObject *, const char *> names[] = {
+        {rb_1000, "rb_1000"}, {rb_4135, "rb_4135"}, {rb_1660, "rb_1660"}, {rb_1125, "rb_1125"},
+        {rb_USER, "rb_USER"}, {bt_TR_LOAD, "bt_TR_LOAD"}, {bt_TR_VOPROS, "bt_TR_VOPROS"}, {Label_TR, "Label_TR"},
+        {rb_font_USER, "rb_font_USER"}, {edit_font_USER, "edit_font_USER"}, {rb_font_Lucida, "rb_font_Lucida"},
+        {rb_font_Verdana, "rb_font_Verdana"}, {rb_font_Tahoma, "rb_font_Tahoma"}, {rb_font_Bold, "rb_font_Bold"},
+        {rb_font_Normal, "rb_font_Normal"}, {cb_font_Italic, "cb_font_Italic"}, {rb_font_10, "rb_font_10"},
+        {rb_font_12, "rb_font_12"}, {rb_font_14, "rb_font_14"}, {Panel1, "Panel1"}, {Panel2, "Panel2"},
+        {Panel3, "Panel3"}, {Panel4, "Panel4"}, {Panel5, "Panel5"}, {Panel6, "Panel6"}, {Panel7, "Panel7"},
+        {Panel8, "Panel8"}, {cb_shadow, "cb_shadow"}, {rb_pos_LT, "rb_pos_LT"}, {rb_pos_RT, "rb_pos_RT"},
+        {rb_pos_C, "rb_pos_C"}, {rb_pos_LB, "rb_pos_LB"}, {rb_pos_RB, "rb_pos_RB"},
+        {edit_pan_zazor, "edit_pan_zazor"}, {edit_timer_Start, "edit_timer_Start"},
+        {edit_timer_Stop, "edit_timer_Stop"}, {bt_TEST, "bt_TEST"}, {bt_PRESETS, "bt_PRESETS"},
+        {bt_DEFAULT, "bt_DEFAULT"}, {bt_PUSK, "bt_PUSK"}};
+    for (const auto &[object, name] : names)
+        object->setObjectName(QLatin1String(name));
+
     connect(rb_font_USER, &RadioButton::Click, this, &TForm1::rb_font_USERClick);
     connect(rb_font_Lucida, &RadioButton::Click, this, &TForm1::rb_font_LucidaClick);
     connect(rb_font_Verdana, &RadioButton::Click, this, &TForm1::rb_font_VerdanaClick);

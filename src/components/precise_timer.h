@@ -17,6 +17,8 @@ public:
     void SetEnabled(bool enabled);
     int Interval() const { return m_interval; }
     void SetInterval(int intervalMs);
+    // Milliseconds until the next tick; -1 while disabled.
+    int RemainingTime() const { return m_enabled ? m_timer.remainingTime() : -1; }
 
 Q_SIGNALS:
     void Timer();

@@ -1,8 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the settings into the controls at start and writing them back at close.
+#include "app/errors.h"
 #include "app/form1.h"
+#include "components/global_hot_key.h"
+#include "components/hot_key_edit.h"
+#include "components/profile_file.h"
+#include "components/radio_button.h"
 #include "run/form3.h"
+#include "settings/setting_access.h"
+#include "settings/value_kinds.h"
 
-void TForm1::LoadSettings() {}
-void TForm1::SaveSettings() {}
-void TForm3::ReadSettings() {}
+void TForm1::LoadSettings()
+{
+    const ProfileFile ini(SettingsPath());
+    try {
+        for (const SettingsSection &section : MainWindowSections(*this))
+            for (const Setting &setting : section.settings)
+                ReadSetting(ini, section.name, setting);
+        // No key: no preset has been saved yet.
+        ReadSetting(ini, PresetSection, PresetSavedSetting(*this), BoolToText(false));
+    } catch (const ConvertError &error) {
+        // A bad value ends the reading at its key and the program starts all the
+        // same. This runs while the main window is being built, outside any event,
+        // so the application's own catch would never see the error: it is handed to
+        // the same reporter here.
+        ReportUncaughtError(error);
+    }
+}
+
+void TForm1::SaveSettings()
+{
+    // A write that fails throws out of here with the rest unwritten, which keeps
+    // the window open; the next close writes the whole file again.
+    ProfileFile ini(SettingsPath());
+    QList<SettingsSection> sections = MainWindowSections(*this);
+    // The manual-mode window is there for the whole run of the program; only a
+    // main window on its own (in tests) goes without its section.
+    if (Form3)
+        sections << NoTimerSection(*Form3);
+    for (const SettingsSection &section : sections)
+        for (const Setting &setting : section.settings)
+            WriteSetting(ini, section.name, setting);
+}
+
+void TForm3::ReadSettings()
+{
+    const ProfileFile ini(Form1()->SettingsPath());
+    const SettingsSection noTimer = NoTimerSection(*this);
+    const Setting &hotKeys = noTimer.settings.at(0);
+    const Setting &engAlone = noTimer.settings.at(1);
+
+    ReadSetting(ini, noTimer.name, hotKeys, QStringLiteral("Alt+Q"));
+    // Nothing is registered yet: the system-wide key only takes the combination.
+    Form1()->GlobalKey->setHotKey(HotKey1->HotKey());
+    ReadSetting(ini, noTimer.name, engAlone, BoolToText(true));
+    rb_show_both->SetChecked(!rb_show_eng->isChecked());
+}

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../support/offscreen_warnings.h"
+
 class TestForm1 : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -25,7 +27,7 @@ class TestForm1 : public QObject {
     std::unique_ptr<TForm1> NewForm() { return std::make_unique<TForm1>(m_dir.path() + '/'); }
 
 private Q_SLOTS:
-    void init() { QTest::failOnWarning(QRegularExpression("^(?!This plugin does not support propagateSizeHints)")); }
+    void init() { FailOnUnexpectedWarnings(); }
 
     void formDefaults()
     {

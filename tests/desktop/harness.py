@@ -1157,3 +1157,270 @@ if __name__ == "__main__":
         _helper_main(sys.argv[1])
     else:
         sys.exit("this module is the real-desktop test harness; import it from a test")
+
+
+# ----- balloons and the tray icon (used by the run, place and tray tests) ---
+
+class BalloonRecorder:
+    """Every balloon one program shows, with the moment it came and went.
+
+    A thread of the test process polls the X server over its own connection
+    (every ``interval`` seconds, a few milliseconds each), so showings of a
+    fraction of a second are timed to a few hundredths of a second, which
+    polling through helper processes could not do.  A balloon is a viewable
+    override-redirect top-level window of the program's process, of the
+    tooltip window type, with a non-empty title (its text).
+
+    ``events()`` -> list of dicts ``{"t", "kind" ("shown"/"hidden"), "id",
+    "name", "geometry" (x, y, w, h)}`` in order, ``t`` from time.monotonic();
+    ``current()`` -> {id: dict} of the balloons on screen now;
+    ``wait(predicate, timeout, message)`` waits until predicate(recorder).
+    Use as a context manager (or call start() and stop()).
+    """
+
+    def __init__(self, desktop, pid, interval=0.01):
+        self._display_name = desktop.display
+        self._pid = pid
+        self._interval = interval
+        self._events = []
+        self._current = {}
+        self._lock = __import__("threading").Lock()
+        self._stop_flag = False
+        self._thread = None
+        self._error = None
+        self._ready = __import__("threading").Event()
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, exc_type, exc, tb):
+        self.stop()
+        return False
+
+    def start(self):
+        import threading
+        self._thread = threading.Thread(target=self._run, name="balloon-recorder", daemon=True)
+        self._thread.start()
+        if not self._ready.wait(10) or self._error:
+            raise DesktopError(f"the balloon recorder did not start: {self._error}")
+
+    def stop(self):
+        self._stop_flag = True
+        if self._thread:
+            self._thread.join(5)
+
+    def events(self):
+        with self._lock:
+            return [dict(e) for e in self._events]
+
+    def current(self):
+        with self._lock:
+            return {wid: dict(b) for wid, b in self._current.items()}
+
+    def shown(self, name=None):
+        """The "shown" events, of balloons titled name if given."""
+        return [e for e in self.events() if e["kind"] == "shown"
+                and (name is None or e["name"] == name)]
+
+    def on_screen(self, name):
+        """The balloons titled name on screen now."""
+        return [b for b in self.current().values() if b["name"] == name]
+
+    def wait(self, predicate, timeout, message):
+        def check():
+            if self._error:
+                raise DesktopError(f"the balloon recorder failed: {self._error}")
+            return predicate(self)
+        return wait_until(check, timeout, message, interval=0.01)
+
+    def _run(self):
+        try:
+            self._poll_loop()
+        except Exception as e:  # reported to the waiting test
+            self._error = repr(e)
+            self._ready.set()
+
+    def _poll_loop(self):
+        from ctypes import POINTER, Structure, byref, c_char_p, c_int, c_long, c_uint, \
+            c_ulong, c_ubyte, c_void_p
+
+        class WindowAttributes(Structure):
+            _fields_ = [("x", c_int), ("y", c_int), ("width", c_int), ("height", c_int),
+                        ("border_width", c_int), ("depth", c_int), ("visual", c_void_p),
+                        ("root", c_ulong), ("c_class", c_int), ("bit_gravity", c_int),
+                        ("win_gravity", c_int), ("backing_store", c_int),
+                        ("backing_planes", c_ulong), ("backing_pixel", c_ulong),
+                        ("save_under", c_int), ("colormap", c_ulong),
+                        ("map_installed", c_int), ("map_state", c_int),
+                        ("all_event_masks", c_long), ("your_event_mask", c_long),
+                        ("do_not_propagate_mask", c_long), ("override_redirect", c_int),
+                        ("screen", c_void_p)]
+
+        x = ctypes.CDLL("libX11.so.6")
+        x.XOpenDisplay.restype = c_void_p
+        x.XOpenDisplay.argtypes = [c_char_p]
+        x.XCloseDisplay.argtypes = [c_void_p]
+        x.XDefaultRootWindow.restype = c_ulong
+        x.XDefaultRootWindow.argtypes = [c_void_p]
+        x.XInternAtom.restype = c_ulong
+        x.XInternAtom.argtypes = [c_void_p, c_char_p, c_int]
+        x.XQueryTree.argtypes = [c_void_p, c_ulong, POINTER(c_ulong), POINTER(c_ulong),
+                                 POINTER(POINTER(c_ulong)), POINTER(c_uint)]
+        x.XGetWindowAttributes.argtypes = [c_void_p, c_ulong, POINTER(WindowAttributes)]
+        x.XGetWindowProperty.argtypes = [c_void_p, c_ulong, c_ulong, c_long, c_long, c_int,
+                                         c_ulong, POINTER(c_ulong), POINTER(c_int),
+                                         POINTER(c_ulong), POINTER(c_ulong),
+                                         POINTER(POINTER(c_ubyte))]
+        x.XFree.argtypes = [c_void_p]
+        handler_type = ctypes.CFUNCTYPE(c_int, c_void_p, c_void_p)
+        # Windows vanish while they are read; Xlib's default handler would end the process.
+        self._ignore_errors = handler_type(lambda display, event: 0)
+        x.XSetErrorHandler(self._ignore_errors)
+
+        dpy = x.XOpenDisplay(self._display_name.encode())
+        if not dpy:
+            raise DesktopError(f"cannot open display {self._display_name}")
+        root = x.XDefaultRootWindow(dpy)
+        atom = {n: x.XInternAtom(dpy, n.encode(), 0) for n in (
+            "_NET_WM_NAME", "_NET_WM_PID", "_NET_WM_WINDOW_TYPE",
+            "_NET_WM_WINDOW_TYPE_TOOLTIP")}
+
+        def prop(wid, name):
+            actual, fmt = c_ulong(), c_int()
+            count, after = c_ulong(), c_ulong()
+            data = POINTER(c_ubyte)()
+            if x.XGetWindowProperty(dpy, wid, atom[name], 0, 65536, 0, 0, byref(actual),
+                                    byref(fmt), byref(count), byref(after),
+                                    byref(data)) != 0 or not actual.value:
+                return None
+            try:
+                if fmt.value == 8:
+                    return ctypes.string_at(data, count.value)
+                if fmt.value == 32:
+                    return [ctypes.cast(data, POINTER(c_ulong))[i] for i in range(count.value)]
+                return None
+            finally:
+                if data:
+                    x.XFree(data)
+
+        # What a viewable window is, read once: the title is set before it shows.
+        kinds = {}
+
+        def balloon_name(wid):
+            if wid not in kinds:
+                pid = prop(wid, "_NET_WM_PID")
+                types = prop(wid, "_NET_WM_WINDOW_TYPE") or []
+                name = prop(wid, "_NET_WM_NAME")
+                is_balloon = (isinstance(pid, list) and pid and pid[0] == self._pid
+                              and atom["_NET_WM_WINDOW_TYPE_TOOLTIP"] in types
+                              and isinstance(name, bytes) and name)
+                kinds[wid] = name.decode("utf-8", "replace") if is_balloon else None
+            return kinds[wid]
+
+        try:
+            self._ready.set()
+            while not self._stop_flag:
+                root_ret, parent_ret = c_ulong(), c_ulong()
+                children, count = POINTER(c_ulong)(), c_uint()
+                wids = []
+                if x.XQueryTree(dpy, root, byref(root_ret), byref(parent_ret),
+                                byref(children), byref(count)):
+                    wids = [children[i] for i in range(count.value)]
+                    if children:
+                        x.XFree(children)
+                now = time.monotonic()
+                seen = {}
+                for wid in wids:
+                    attrs = WindowAttributes()
+                    if not x.XGetWindowAttributes(dpy, wid, byref(attrs)):
+                        continue
+                    if attrs.map_state != 2 or not attrs.override_redirect:
+                        kinds.pop(wid, None)  # ids are reused once windows are gone
+                        continue
+                    name = balloon_name(wid)
+                    if name is not None:
+                        seen[wid] = {"id": wid, "name": name,
+                                     "geometry": (attrs.x, attrs.y, attrs.width, attrs.height)}
+                with self._lock:
+                    for wid, b in self._current.items():
+                        if wid not in seen:
+                            self._events.append(dict(b, t=now, kind="hidden"))
+                    for wid, b in seen.items():
+                        if wid not in self._current:
+                            self._events.append(dict(b, t=now, kind="shown"))
+                    self._current = seen
+                time.sleep(self._interval)
+        finally:
+            x.XCloseDisplay(dpy)
+
+
+def tray_icon_of(desktop, pid):
+    """The window that shows the program's icon inside the notification area.
+
+    The icon is an XEmbed client window reparented into the tray, so it is not
+    a top-level window: it is found in the tray's window tree by the program's
+    _NET_WM_PID (or, failing that, by the program's WM_CLASS).
+    Returns (id, (x, y, w, h) on the screen) or None.
+    """
+    out = desktop._run(["xwininfo", "-root", "-tree"])
+    candidates = [int(m, 16) for m in re.findall(r"^\s+(0x[0-9a-f]+) ", out.stdout, re.M)]
+    owner = desktop.tray_owner()
+    for wid in candidates:
+        if wid == owner:
+            continue
+        info = desktop.window_info(wid)
+        if not info or info["managed"] or info["override_redirect"] or not info["viewable"]:
+            continue
+        if info["pid"] != pid:
+            continue
+        x, y, w, h = info["geometry"]
+        if 0 < w <= 64 and 0 < h <= 64:
+            return wid, (x, y, w, h)
+    return None
+
+
+def built_in_training_texts(program_dir, file_name="1000.o0o"):
+    """{(English text, Russian text)} of every line of a built-in training, as the
+    balloons show them: the stored line reversed, cut at its first "=", each
+    text after one space."""
+    with open(os.path.join(program_dir, file_name), "rb") as f:
+        lines = f.read().decode("cp1251").splitlines()
+    texts = set()
+    for stored in lines:
+        line = stored[::-1]
+        english, sep, russian = line.partition("=")
+        if not sep:
+            english, russian = "", line
+        texts.add((" " + english, " " + russian))
+    return texts
+
+
+def balloon_showings(recorder, texts):
+    """The pairs a BalloonRecorder saw, in order of showing.
+
+    texts is a set of (English text, Russian text); a pair is an English
+    balloon followed by the Russian balloon of the same entry.  Each showing
+    is a dict with "english" and "russian" (each a dict with id, name,
+    geometry, shown and hidden: monotonic times, hidden None while on screen).
+    """
+    english_names = {english for english, _ in texts}
+    records = {}
+    order = []
+    for e in recorder.events():
+        if e["kind"] == "shown":
+            record = {"id": e["id"], "name": e["name"], "geometry": e["geometry"],
+                      "shown": e["t"], "hidden": None}
+            records[e["id"]] = record
+            order.append(record)
+        elif e["id"] in records and records[e["id"]]["hidden"] is None:
+            records[e["id"]]["hidden"] = e["t"]
+    showings = []
+    pending = None
+    for record in order:
+        if pending is not None and (pending["name"], record["name"]) in texts:
+            showings.append({"english": pending, "russian": record})
+            pending = None
+        elif record["name"] in english_names:
+            pending = record
+    return showings

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../support/offscreen_warnings.h"
+
 namespace {
 
 void WriteFile(const QString &path, const QByteArray &bytes)
@@ -37,7 +39,7 @@ class TestTrainingLoading : public QObject {
 private Q_SLOTS:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression("^(?!This plugin does not support propagateSizeHints)"));
+        FailOnUnexpectedWarnings();
         m_dir = std::make_unique<QTemporaryDir>();
         m_messages.clear();
         SetMessageSink([this](const QString &text, MessageKind) { m_messages << text; });
