@@ -74,6 +74,7 @@ TForm3::TForm3(TForm1 *form1) : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHin
     setTabOrder(rb_show_both, rb_show_eng);
 
     connect(cb_fix, &QCheckBox::toggled, this, &TForm3::cb_fixClick);
+    connect(bt_PUSK_NO_TIMER, &QPushButton::clicked, this, &TForm3::bt_PUSK_NO_TIMERClick);
     FormCreate();
 }
 
