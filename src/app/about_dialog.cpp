@@ -2,6 +2,8 @@
 // The about box: the program's name, version, maker, description and addresses.
 #include "app/about_dialog.h"
 
+#include "app/program_icon.h"
+
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -24,7 +26,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(QIcon(QStringLiteral(":/icons/quillora.svg")).pixmap(64, 64));
+    icon->setPixmap(ProgramIcon().pixmap(64, 64));
     top->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     auto *name = new QLabel(QStringLiteral("Quillora"), this);

@@ -4,6 +4,7 @@
 
 #include "app/errors.h"
 #include "app/form1.h"
+#include "app/program_icon.h"
 #include "app/program_paths.h"
 #include "platform/instance_marker.h"
 #include "platform/taskbar.h"
@@ -19,6 +20,7 @@ int RunQuillora(int argc, char *argv[])
     // The program lives on in the tray while its windows are hidden; closing the
     // settings window is what ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(ProgramIcon());
 
     TForm1 form1(ProgramFolderOf(QApplication::applicationFilePath()));
     TForm3 form3(&form1);

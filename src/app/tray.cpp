@@ -3,6 +3,7 @@
 #include "app/about_dialog.h"
 #include "app/form1.h"
 #include "app/messages.h"
+#include "app/program_icon.h"
 #include "components/activation_watcher.h"
 
 #include <QAction>
@@ -23,7 +24,7 @@ void TForm1::BuildTray()
     // Opening the menu brings the program forward, which closes the balloons.
     connect(PopupTray, &QMenu::aboutToShow, Activation, &ActivationWatcher::ProgramActivationChanged);
 
-    Tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/quillora.svg")), this);
+    Tray = new QSystemTrayIcon(ProgramIcon(), this);
     Tray->setToolTip(QStringLiteral("Quillora"));
     Tray->setContextMenu(PopupTray);
     connect(Tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

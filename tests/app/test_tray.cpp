@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tray icon's menu and actions, and the menu items that lead outside the program.
+#include "app/form1.h"
+#include "app/messages.h"
+#include "components/balloon.h"
+#include "components/precise_timer.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../support/offscreen_warnings.h"
+
+class TestTray : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+    QStringList m_messages;
+    QList<QUrl> m_opened;
+
+private Q_SLOTS:
+    void init()
+    {
+        FailOnUnexpectedWarnings();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QFile training(m_dir->filePath("1000.o0o"));
+        QVERIFY(training.open(QIODevice::WriteOnly));
+        training.write("b=a\r\n");
+        training.close();
+        m_messages.clear();
+        m_opened.clear();
+        SetMessageSink([this](const QString &text, MessageKind) { m_messages << text; });
+        m_form = std::make_unique<TForm1>(m_dir->path() + '/');
+        m_form->OpenWithShell = [this](const QUrl &url) { m_opened << url; };
+        m_form->show();
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        SetMessageSink({});
+    }
+
+    void trayIconAndMenu()
+    {
+        QCOMPARE(m_form->Tray->toolTip(), QString("Quillora"));
+        QVERIFY(!m_form->Tray->icon().isNull());
+        QCOMPARE(m_form->Tray->contextMenu(), m_form->PopupTray);
+        const QList<QAction *> items = m_form->PopupTray->actions();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0]->text(), QString("Стоп  |  Установки"));
+        QVERIFY(items[1]->isSeparator());
+        QCOMPARE(items[2]->text(), QString("Выход"));
+    }
+
+    void stopShowsTheWindowAndEndsTheRun()
+    {
+        m_form->bt_PUSKClick();
+        m_form->Timer_StartTimer();
+        QVERIFY(!m_form->isVisible() && m_form->Hint_Ru->IsOpen());
+        m_form->m_tray_Stop->trigger();
+        QVERIFY(m_form->isVisible());
+        QVERIFY(!m_form->Timer_Start->Enabled() && !m_form->Timer_Stop->Enabled());
+        QVERIFY(!m_form->Hint_En->IsOpen() && !m_form->Hint_Ru->IsOpen());
+        // Again: nothing further changes.
+        m_form->TrayDblClick();
+        QVERIFY(m_form->isVisible());
+    }
+
+    void openingTheMenuClosesBalloonsButKeepsTheRun()
+    {
+        m_form->bt_PUSKClick();
+        m_form->Timer_StartTimer();
+        Q_EMIT m_form->PopupTray->aboutToShow();
+        QVERIFY(!m_form->Hint_En->IsOpen() && !m_form->Hint_Ru->IsOpen());
+        QVERIFY(m_form->Timer_Stop->Enabled());
+    }
+
+    void minimisingHides()
+    {
+        m_form->showMinimized();
+        QTRY_VERIFY(!m_form->isVisible());
+    }
+
+    void helpOpensTheFileOrSaysItIsMissing()
+    {
+        m_form->mm_Help->trigger();
+        QCOMPARE(m_messages, QStringList{"Файл справки ( help.chm ) не найден"});
+        QVERIFY(m_opened.isEmpty());
+        QFile help(m_dir->filePath("help.chm"));
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        help.close();
+        m_form->mm_Help->trigger();
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_dir->filePath("help.chm"))});
+    }
+
+    void webPages()
+    {
+        m_form->mm_Download_Trainings->trigger();
+        m_form->mm_Download_Soft->trigger();
+        m_form->AboutDlgCustomClick();
+        QCOMPARE(m_opened.size(), 3);
+        QCOMPARE(m_opened[0].toString(), QString(QUILLORA_MAKER_SITE "/quillora/"));
+        QCOMPARE(m_opened[1].toString(), QString(QUILLORA_MAKER_SITE));
+        QCOMPARE(m_opened[2], m_opened[1]);
+    }
+};
+
+QTEST_MAIN(TestTray)
+#include "test_tray.moc"
