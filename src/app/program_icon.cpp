@@ -2,8 +2,17 @@
 // The program's icon, for the tray, the windows and the about box.
 #include "app/program_icon.h"
 
+static void LinkResources()
+{
+    // The resources live in a static library: nothing would pull them into the
+    // program unless they are registered by name.
+    Q_INIT_RESOURCE(resources);
+}
+
 QIcon ProgramIcon()
 {
+    static const bool linked = (LinkResources(), true);
+    Q_UNUSED(linked);
     // Rendered sizes rather than the SVG source: drawing SVG needs a plugin the
     // desktop may not have.
     QIcon icon;

@@ -45,7 +45,7 @@ private Q_SLOTS:
     void trayIconAndMenu()
     {
         QCOMPARE(m_form->Tray->toolTip(), QString("Quillora"));
-        QVERIFY(!m_form->Tray->icon().isNull());
+        QVERIFY(!m_form->Tray->icon().pixmap(22, 22).isNull());
         QCOMPARE(m_form->Tray->contextMenu(), m_form->PopupTray);
         const QList<QAction *> items = m_form->PopupTray->actions();
         QCOMPARE(items.size(), 3);
