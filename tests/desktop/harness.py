@@ -1169,7 +1169,11 @@ class BalloonRecorder:
     fraction of a second are timed to a few hundredths of a second, which
     polling through helper processes could not do.  A balloon is a viewable
     override-redirect top-level window of the program's process, of the
-    tooltip window type, with a non-empty title (its text).
+    tooltip window type, with a non-empty title (its text); when ``names`` is
+    given, only one whose title is among them (so the tray icon's tooltip,
+    also a tooltip window of the program, is never taken for a balloon).
+    Stop it (leave its with-block) before the desktop closes: Xlib ends the
+    whole process when its display goes away under it.
 
     ``events()`` -> list of dicts ``{"t", "kind" ("shown"/"hidden"), "id",
     "name", "geometry" (x, y, w, h)}`` in order, ``t`` from time.monotonic();
@@ -1178,9 +1182,10 @@ class BalloonRecorder:
     Use as a context manager (or call start() and stop()).
     """
 
-    def __init__(self, desktop, pid, interval=0.01):
+    def __init__(self, desktop, pid, names=None, interval=0.01):
         self._display_name = desktop.display
         self._pid = pid
+        self._names = None if names is None else set(names)
         self._interval = interval
         self._events = []
         self._current = {}
@@ -1315,7 +1320,8 @@ class BalloonRecorder:
                 is_balloon = (isinstance(pid, list) and pid and pid[0] == self._pid
                               and atom["_NET_WM_WINDOW_TYPE_TOOLTIP"] in types
                               and isinstance(name, bytes) and name)
-                kinds[wid] = name.decode("utf-8", "replace") if is_balloon else None
+                text = name.decode("utf-8", "replace") if is_balloon else None
+                kinds[wid] = text if self._names is None or text in self._names else None
             return kinds[wid]
 
         try:
@@ -1358,26 +1364,40 @@ class BalloonRecorder:
 def tray_icon_of(desktop, pid):
     """The window that shows the program's icon inside the notification area.
 
-    The icon is an XEmbed client window reparented into the tray, so it is not
-    a top-level window: it is found in the tray's window tree by the program's
-    _NET_WM_PID (or, failing that, by the program's WM_CLASS).
+    The icon is an XEmbed client window reparented into the tray's panel, so
+    it is no top-level window: it is looked for among the descendants of the
+    tray's windows (those of class "trayer") by the program's _NET_WM_PID.
     Returns (id, (x, y, w, h) on the screen) or None.
     """
-    out = desktop._run(["xwininfo", "-root", "-tree"])
-    candidates = [int(m, 16) for m in re.findall(r"^\s+(0x[0-9a-f]+) ", out.stdout, re.M)]
-    owner = desktop.tray_owner()
-    for wid in candidates:
-        if wid == owner:
+    out = desktop._run(["xwininfo", "-root", "-tree"]).stdout
+    line_re = re.compile(r'^(\s*)(0x[0-9a-f]+) (?:".*"|\(has no name\)): \((.*)\)\s+'
+                         r'(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$')
+    tray_indent = None
+    for line in out.splitlines():
+        m = line_re.match(line)
+        if not m:
+            continue
+        indent = len(m.group(1))
+        if tray_indent is not None and indent <= tray_indent:
+            tray_indent = None
+        if tray_indent is None:
+            if '"trayer"' in m.group(3) or '"Trayer"' in m.group(3):
+                tray_indent = indent
+            continue
+        wid = int(m.group(2), 16)
+        w, h, x, y = (int(m.group(i)) for i in range(4, 8))
+        if not (0 < w <= 64 and 0 < h <= 64):
             continue
         info = desktop.window_info(wid)
-        if not info or info["managed"] or info["override_redirect"] or not info["viewable"]:
-            continue
-        if info["pid"] != pid:
-            continue
-        x, y, w, h = info["geometry"]
-        if 0 < w <= 64 and 0 < h <= 64:
+        if info and info["pid"] == pid and info["viewable"]:
             return wid, (x, y, w, h)
     return None
+
+
+def all_texts(texts):
+    """Every text of a set of (English text, Russian text): the names a
+    BalloonRecorder should look for."""
+    return {text for pair in texts for text in pair}
 
 
 def built_in_training_texts(program_dir, file_name="1000.o0o"):
@@ -1424,3 +1444,36 @@ def balloon_showings(recorder, texts):
         elif record["name"] in english_names:
             pending = record
     return showings
+
+
+def mouse_click_at(desktop, x, y, button=1, count=1):
+    """Clicks (count times, quickly enough for a double click) at (x, y).
+
+    Unlike Desktop.click, this also works when the pointer is already at the
+    point: ``xdotool mousemove --sync`` waits for a motion that then never
+    comes, so the pointer first steps aside.
+    """
+    out = desktop._run(["xdotool", "getmouselocation", "--shell"]).stdout
+    where = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    if (int(where.get("X", -1)), int(where.get("Y", -1))) == (x, y):
+        desktop.move_mouse(x - 40 if x >= 40 else x + 40, y + 40 if y < 1000 else y - 40)
+    desktop.move_mouse(x, y)
+    desktop._run(["xdotool", "click", "--repeat", str(count), "--delay", "80", str(button)])
+
+
+def popups_of(desktop, pid):
+    """The program's viewable override-redirect windows that are not balloons
+    (menus, for instance): list of all_windows() dicts."""
+    return [w for w in desktop.all_windows()
+            if w["pid"] == pid and w["viewable"] and w["override_redirect"]
+            and "_NET_WM_WINDOW_TYPE_TOOLTIP" not in w["types"]]
+
+
+def distinct_colours(desktop, rect):
+    """How many different colours the screen shows inside rect (x, y, w, h)."""
+    x, y, w, h = rect
+    path = os.path.join(desktop.tmp, f"area-{time.monotonic_ns()}.png")
+    desktop._run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", path],
+                 timeout=60)
+    out = desktop._run(["convert", path, "-format", "%k", "info:"])
+    return int(out.stdout.strip())

@@ -61,7 +61,7 @@ class BalloonPlacesTest(unittest.TestCase):
             d.wait_for_accessible_app(30)
             d.accessible("push button", TEST, timeout=20)
             self.assertTrue(d.is_checked("В центре", "radio button"), "the centre is the default")
-            with BalloonRecorder(d, prog.pid) as rec:
+            with BalloonRecorder(d, prog.pid, {ENGLISH, RUSSIAN}) as rec:
                 for n, (place, which, point) in enumerate(places):
                     with self.subTest(place=place):
                         pair = self.show_test_pair(d, rec, place)
@@ -98,7 +98,7 @@ class BalloonPlacesTest(unittest.TestCase):
             d.wait_for_window(TITLE, 30, pid=prog.pid)
             d.wait_for_accessible_app(30)
             d.accessible("push button", TEST, timeout=20)
-            with BalloonRecorder(d, prog.pid) as rec:
+            with BalloonRecorder(d, prog.pid, {ENGLISH, RUSSIAN}) as rec:
                 d.press(TEST)
                 rec.wait(lambda r: len(r.current()) == 2, 10, "the test pair did not show")
                 first = {b["name"]: b["id"] for b in rec.current().values()}

@@ -6,7 +6,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (Desktop, BalloonRecorder, balloon_showings,  # noqa: E402
+from harness import (Desktop, BalloonRecorder, all_texts, balloon_showings,  # noqa: E402
                      built_in_training_texts, wait_until)
 
 TITLE = "Quillora"
@@ -64,7 +64,7 @@ class TimedRunTest(unittest.TestCase):
             texts = built_in_training_texts(d.program_dir)
             d.activate_window(term.window)
 
-            with BalloonRecorder(d, prog.pid) as rec:
+            with BalloonRecorder(d, prog.pid, all_texts(texts)) as rec:
                 before, after = press_start(d)
                 self.assertEqual(d.active_window(), term.window,
                                  "the xterm keeps the focus when the window hides")
@@ -118,7 +118,7 @@ class TimedRunTest(unittest.TestCase):
             prog = start_settings_window(d)
             set_timings(d, pause, on_screen)
             texts = built_in_training_texts(d.program_dir)
-            with BalloonRecorder(d, prog.pid) as rec:
+            with BalloonRecorder(d, prog.pid, all_texts(texts)) as rec:
                 press_start(d)
                 for n, which in enumerate(("english", "russian")):
                     rec.wait(lambda r: len(balloon_showings(r, texts)) > n, 15,
