@@ -139,7 +139,8 @@ void TForm1::ColorPickerChange()
 
 void TForm1::ColorPickerDropChanged()
 {
-
+    if (ColorPicker->DropDownOpen())
+        return;
     // Also on a closing without a pick: the swatch then takes the colour picked last
     // in this run, for whichever swatch, or black before the first pick.
     if (auto *swatch = qobject_cast<ColorPanel *>(ColorPicker->Tag()))
