@@ -2,6 +2,8 @@
 // A colour swatch: a small bordered panel whose colour is a setting, clickable.
 #include "components/color_panel.h"
 
+#include "settings/value_kinds.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,7 +19,9 @@ ColorPanel::ColorPanel(QWidget *parent) : QFrame(parent)
 
 void ColorPanel::SetColor(quint32 value)
 {
-    m_color = value & 0x00FFFFFFu;
+    // The whole value is kept: a system colour or "clNone" read from the settings
+    // file is written back by its name.
+    m_color = value;
     update();
 }
 
@@ -25,7 +29,7 @@ void ColorPanel::paintEvent(QPaintEvent *event)
 {
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(m_color & 0xFF, (m_color >> 8) & 0xFF, (m_color >> 16) & 0xFF));
+        painter.fillRect(rect(), QColorFromWinColor(m_color));
         if (hasFocus()) {
             painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DotLine));
             painter.drawRect(rect().adjusted(3, 3, -4, -4));

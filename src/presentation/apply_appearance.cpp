@@ -8,6 +8,7 @@
 #include "components/spin_edit.h"
 #include "presentation/anchor_window.h"
 #include "presentation/decimal_text.h"
+#include "settings/value_kinds.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -19,8 +20,7 @@ namespace {
 
 QColor ColorOf(const ColorPanel *panel)
 {
-    const quint32 value = panel->Color();
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    return QColorFromWinColor(panel->Color());
 }
 
 // A spin value as a whole number, through its decimal text.
