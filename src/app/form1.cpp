@@ -105,6 +105,9 @@ void TForm1::BuildMenu()
     QFont menuFont = bar->font();
     menuFont.setPixelSize(11);
     bar->setFont(menuFont);
+    bar->setStyleSheet(QStringLiteral("QMenuBar::item { padding: 2px 3px; background: transparent; }"
+                                     "QMenuBar::item:selected { background: palette(highlight); color: palette(highlighted-text); }"
+                                     "QMenuBar::item:disabled { color: palette(mid); }"));
     mm_Help = bar->addAction(QStringLiteral(" Справка"));
     mm_About = bar->addAction(QStringLiteral("О программе"));
     N1 = bar->addAction(QStringLiteral("|"));
