@@ -420,6 +420,13 @@ def main():
                   key=lambda r: r['score'])
     for r in pool:
         take('1125', r['en'], r['ru'], r['score'])
+    # Hand review rejects most slang senses of common words, which leaves the pools above short;
+    # a headword whose first sense is colloquial or American ("babysitter", "so long") is the
+    # everyday meaning and belongs to no other training.
+    pool = sorted((r for r in cands if r['kind'] == 'sense' and r['first'] and r['own'] & (COLLOQUIAL | SLANG)
+                   and clean_labels(r, GRAMMAR | COLLOQUIAL | SLANG)), key=lambda r: r['score'])
+    for r in pool:
+        take('1125', r['en'], r['ru'], r['score'])
 
     # 1660: computing terms from the office suite, then the dictionary's subject terms.
     catalog = lo_catalog(args.lo_dir)
