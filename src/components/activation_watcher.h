@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWindow>
 
 class QWindow;
 
@@ -21,5 +23,6 @@ public:
 private:
     void FocusWindowChanged(QWindow *window);
 
+    QPointer<QWindow> m_lastFocused;
     bool m_active = false;
 };

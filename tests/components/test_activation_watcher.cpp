@@ -21,6 +21,7 @@ private Q_SLOTS:
 
     void reportedChangeClosesAll();
     void focusComingAndGoingClosesAll();
+    void hidingOurOwnWindowKeepsTheBalloons();
 };
 
 void TestActivationWatcher::reportedChangeClosesAll()
@@ -78,6 +79,28 @@ void TestActivationWatcher::focusComingAndGoingClosesAll()
 
     // Coming back closes it.
     Q_EMIT qGuiApp->focusWindowChanged(settings.windowHandle());
+    QVERIFY(!balloon.IsOpen());
+}
+
+// The manual run shows its first balloon and then hides its window: the focus
+// leaves with the window, but the program was not deactivated by anyone.
+void TestActivationWatcher::hidingOurOwnWindowKeepsTheBalloons()
+{
+    QWidget manualWindow;
+    manualWindow.show();
+    manualWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&manualWindow));
+    ActivationWatcher watcher;
+    Q_EMIT qGuiApp->focusWindowChanged(manualWindow.windowHandle());
+    Balloon balloon;
+    balloon.Show(QStringLiteral(" first text"), 300, 200);
+    manualWindow.hide();
+    Q_EMIT qGuiApp->focusWindowChanged(nullptr);
+    QVERIFY(balloon.IsOpen());
+
+    // The learner clicking back into the program afterwards still closes it.
+    manualWindow.show();
+    Q_EMIT qGuiApp->focusWindowChanged(manualWindow.windowHandle());
     QVERIFY(!balloon.IsOpen());
 }
 
