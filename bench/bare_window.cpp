@@ -3,6 +3,8 @@
 //
 //   bare_window                      a window titled "bare_window" of the settings
 //                                    window's size; does nothing more
+//   bare_window --text               the same window with one line of text in it, so the
+//                                    font set-up every window with text pays is counted
 //   bare_window --schedule PAUSE ON  the same window with a "start" button filling it:
 //                                    its click hides the window, then a small frameless
 //                                    window titled " bare" shows after PAUSE ms for ON ms,
@@ -43,6 +45,8 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--schedule"));
     if (at < 0 || at + 2 >= args.size()) {
+        if (args.contains(QStringLiteral("--text")))
+            (new QLabel(QStringLiteral("A bare window with one line of text."), &window))->move(20, 20);
         window.show();
         return app.exec();
     }
