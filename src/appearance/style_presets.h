@@ -51,8 +51,4 @@ struct DefaultLookRow {
 
 const DefaultLookRow &DefaultLook();
 
-// A Windows colour value (low byte red) as a QColor.
-inline QColor PresetColor(quint32 value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
+

@@ -2,6 +2,8 @@
 // The hidden drop-down colour chooser of the swatches and its popup of colour cells.
 #include "components/color_picker.h"
 
+#include "settings/value_kinds.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -48,7 +50,7 @@ constexpr int GreyGap = 6;
 
 QColor ToQColor(quint32 value)
 {
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    return QColorFromWinColor(value);
 }
 
 quint32 FromQColor(const QColor &colour)

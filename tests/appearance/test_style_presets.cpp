@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checks every built-in look and the default look against tables typed in the program's table layout.
 #include "appearance/style_presets.h"
+#include "settings/value_kinds.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -198,7 +199,7 @@ void TestStylePresets::presetColorReadsLowByteAsRed()
 {
     QFETCH(quint32, value);
     QFETCH(QColor, colour);
-    QCOMPARE(PresetColor(value), colour);
+    QCOMPARE(QColorFromWinColor(value), colour);
 }
 
 QTEST_GUILESS_MAIN(TestStylePresets)
