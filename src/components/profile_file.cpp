@@ -46,7 +46,11 @@ QString Decode(QByteArray bytes, bool *bom)
     *bom = bytes.startsWith(kUtf8Bom);
     if (*bom)
         bytes.remove(0, kUtf8Bom.size());
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // The mark is gone by now; a second one is part of the first line and
+    // must be written back as it was, not taken for a mark and dropped.
+    // Stateless, so that a sequence cut off by the end of the file counts as
+    // an error rather than waiting for bytes that never come.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;

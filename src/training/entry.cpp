@@ -2,17 +2,23 @@
 // One training entry: turning a stored line back and splitting it into its two texts.
 #include "training/entry.h"
 
-#include <QList>
-
 QString ReverseText(const QString &text)
 {
-    // Reversed by code point, so a character outside the basic plane stays whole.
-    const QList<uint> points = text.toUcs4();
-    QString result;
-    result.reserve(text.size());
-    for (auto it = points.crbegin(); it != points.crend(); ++it) {
-        const char32_t point = *it;
-        result.append(QString::fromUcs4(&point, 1));
+    // Reversed by code point, so a character outside the basic plane stays
+    // whole. The code units are moved as they are: a round trip through
+    // UCS-4 would take a U+FEFF (zero-width no-break space) for a byte-order
+    // mark and drop it.
+    QString result(text.size(), Qt::Uninitialized);
+    QChar *out = result.data();
+    for (qsizetype i = text.size(); i > 0;) {
+        --i;
+        if (i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate()) {
+            *out++ = text.at(i - 1);
+            *out++ = text.at(i);
+            --i;
+        } else {
+            *out++ = text.at(i);
+        }
     }
     return result;
 }

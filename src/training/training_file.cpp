@@ -19,8 +19,12 @@ bool IsValidUtf8(const QByteArray &bytes)
 
 QString DecodeTrainingText(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        // Only the first mark is one: a U+FEFF after it is text of the first
+        // line, which a plain UTF-8 decoding would drop as another mark.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(QByteArrayView(bytes).sliced(3));
+    }
     if (IsValidUtf8(bytes))
         return QString::fromUtf8(bytes);
     QStringDecoder cp1251("windows-1251");

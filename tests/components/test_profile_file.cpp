@@ -83,6 +83,9 @@ private Q_SLOTS:
         QTest::newRow("dotted names") << QByteArray("[NO.TIMER]\nENG.Alone=0\n") << "no.timer" << "eng.alone" << "0";
         QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF[S]\nK=1\n") << "S" << "K" << "1";
         QTest::newRow("empty file") << QByteArray() << "S" << "K" << "DEF";
+        // Found by fuzzing: a Windows-1251 letter at the very end looks like
+        // the start of a cut UTF-8 sequence, which is no reason to drop it.
+        QTest::newRow("Windows-1251 letter last") << QByteArray("[S]\nK=\xC4") << "S" << "K" << QStringLiteral("Д");
     }
 
     void read()
@@ -170,6 +173,10 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 mark kept")
             << QByteArray("\xEF\xBB\xBF[A]\nK=1\n") << "A" << "K" << "2"
             << QByteArray("\xEF\xBB\xBF[A]\nK=2\n");
+        // Found by fuzzing: the second mark was decoded as a mark and lost.
+        QTest::newRow("UTF-8 mark twice kept")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[A]\nK=1\n") << "B" << "K" << "2"
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[A]\nK=1\n[B]\nK=2\n");
     }
 
     void write()

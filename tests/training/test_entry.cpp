@@ -19,6 +19,9 @@ private Q_SLOTS:
         QTest::newRow("one") << "a" << "a";
         QTest::newRow("stored line") << "акшок=tac" << "cat=кошка";
         QTest::newRow("outside the basic plane") << QString::fromUtf8("a\U0001F600b") << QString::fromUtf8("b\U0001F600a");
+        // Found by fuzzing: U+FEFF looks like a byte-order mark to UTF-32
+        // conversions, which drop it.
+        QTest::newRow("zero-width no-break space") << QStringLiteral("\uFEFFa\uFEFFb") << QStringLiteral("b\uFEFFa\uFEFF");
     }
     void reverses()
     {

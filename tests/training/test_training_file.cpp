@@ -44,6 +44,11 @@ private Q_SLOTS:
         QTest::newRow("UTF-8") << QStringLiteral("cat=кошка").toUtf8() << QStringLiteral("cat=кошка");
         QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + QStringLiteral("ёж=hedgehog").toUtf8()
                                          << QStringLiteral("ёж=hedgehog");
+        // Found by fuzzing: a second mark is text, not dropped as a mark.
+        QTest::newRow("UTF-8 mark twice") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + QStringLiteral("ёж=hedgehog").toUtf8()
+                                          << QStringLiteral("\uFEFFёж=hedgehog");
+        QTest::newRow("UTF-8 mark, sequence cut at the end") << QByteArray("\xEF\xBB\xBF" "a=\xDA")
+                                                             << QStringLiteral("a=\uFFFD");
         QTest::newRow("reversed Windows-1251") << QByteArray(cp1251.encode(QStringLiteral("акшок=tac")))
                                                << QStringLiteral("акшок=tac");
     }
