@@ -7,28 +7,69 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace {
 
-bool IsValidUtf8(const QByteArray &bytes)
+// Windows-1251 gives one character per byte, so a table built once from the
+// system's converter turns a line into text without a converter call per line.
+const std::array<char16_t, 256> &Cp1251Table()
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // The decoded text is made only when it is taken, so it is taken here.
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> result{};
+        QStringDecoder cp1251("windows-1251", QStringDecoder::Flag::Stateless);
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            const QString text = cp1251.decode(QByteArrayView(&c, 1));
+            result[byte] = text.size() == 1 ? text.front().unicode() : char16_t(QChar::ReplacementCharacter);
+        }
+        return result;
+    }();
+    return table;
 }
 
-QString DecodeTrainingText(const QByteArray &bytes)
+QString FromCp1251(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        // Only the first mark is one: a U+FEFF after it is text of the first
-        // line, which a plain UTF-8 decoding would drop as another mark.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        return utf8.decode(QByteArrayView(bytes).sliced(3));
+    const std::array<char16_t, 256> &table = Cp1251Table();
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char c : bytes)
+        *out++ = table[static_cast<unsigned char>(c)];
+    return text;
+}
+
+enum class Encoding { Utf8, Cp1251 };
+
+// Calls take(line) for every line of the text: CR LF, lone CR and lone LF
+// each end one, and a last line without a break counts when it is not empty.
+// The breaks are found with memchr, which looks at many bytes at a time;
+// the next CR and the next LF are each searched for only once passed.
+template <typename Take>
+void ForEachLine(QByteArrayView text, Take take)
+{
+    const char *const end = text.data() + text.size();
+    const auto next = [end](const char *from, char c) {
+        const void *found = from == end ? nullptr : std::memchr(from, c, size_t(end - from));
+        return found ? static_cast<const char *>(found) : end;
+    };
+    const char *start = text.data();
+    const char *cr = next(start, '\r');
+    const char *lf = next(start, '\n');
+    while (cr != end || lf != end) {
+        const char *brk = std::min(cr, lf);
+        take(QByteArrayView(start, brk - start));
+        start = brk + 1;
+        if (brk == cr && lf == start && lf != end)
+            ++start; // CR LF is one break
+        if (cr < start)
+            cr = next(start, '\r');
+        if (lf < start)
+            lf = next(start, '\n');
     }
-    if (IsValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
-    QStringDecoder cp1251("windows-1251");
-    return cp1251.decode(bytes);
+    if (start != end)
+        take(QByteArrayView(start, end - start));
 }
 
 } // namespace
@@ -36,22 +77,35 @@ QString DecodeTrainingText(const QByteArray &bytes)
 QStringList SplitTrainingText(const QByteArray &bytes)
 {
     const qsizetype nul = bytes.indexOf('\0');
-    const QString text = DecodeTrainingText(nul < 0 ? bytes : bytes.left(nul));
+    QByteArrayView text = QByteArrayView(bytes).first(nul < 0 ? bytes.size() : nul);
 
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
+    // A file is taken as UTF-8 when it says so with a byte-order mark or when
+    // every byte of it is valid UTF-8; anything else is Windows-1251. CR and
+    // LF are never part of a longer UTF-8 sequence, so the bytes can be cut
+    // into lines first and each line decoded on its own: the file is never
+    // held twice, once as bytes and once as text.
+    Encoding encoding = Encoding::Cp1251;
+    if (text.startsWith("\xEF\xBB\xBF")) {
+        // Only the first mark is one: a U+FEFF after it is text of the first line.
+        text = text.sliced(3);
+        encoding = Encoding::Utf8;
+    } else if (text.isValidUtf8()) {
+        encoding = Encoding::Utf8;
     }
-    if (start < size)
-        lines.append(text.mid(start));
+
+    qsizetype count = 0;
+    ForEachLine(text, [&count](QByteArrayView) { ++count; });
+    QStringList lines;
+    lines.reserve(count);
+    // A U+FEFF at the start of a line is text; the plain UTF-8 conversion
+    // would drop it as a byte-order mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    ForEachLine(text, [&](QByteArrayView line) {
+        if (line.isEmpty())
+            lines.append(QString());
+        else
+            lines.append(encoding == Encoding::Utf8 ? QString(utf8.decode(line)) : FromCp1251(line));
+    });
     return lines;
 }
 
