@@ -534,6 +534,28 @@ def training_load(build, table, work):
                  f"{os.path.getsize(files['1M']) / sizes['1M']:.1f}")
 
 
+def hotkey_latency(build, table):
+    """Runs bench/hotkey_latency.py on a desktop of its own and takes its three lines."""
+    env = dict(os.environ, QUILLORA_PROGRAM_DIR=os.path.join(build, "bin"))
+    out = subprocess.run([sys.executable, os.path.join(ROOT, "bench", "hotkey_latency.py")],
+                         capture_output=True, text=True, timeout=900, env=env)
+    figures = {}
+    for label, median, worst in re.findall(r"^(.+): median ([\d.]+) ms, worst ([\d.]+) ms",
+                                           out.stdout, re.M):
+        figures[label] = (float(median), float(worst))
+    floor = figures.get("floor (bare X client, same grab and map)")
+    rows = (("hot key to balloon", "hot key press to balloon on screen"),
+            ("hot key to both balloons", "hot key press to both balloons on screen"))
+    if out.returncode != 0 or floor is None or any(key not in figures for key, _ in rows):
+        table.note("hot key press to balloon on screen", "not measured", "", "-")
+        table.detail("hot key benchmark failed: " + (out.stderr or out.stdout)[-1500:])
+        return
+    for key, name in rows:
+        table.add(f"{name}, median of 50", figures[key][0], floor[0], "ms")
+        table.add(f"{name}, worst of 50", figures[key][1], floor[1], "ms")
+    table.detail("hot key floor: a bare X client with the same grab, mapping one window a press")
+
+
 def save_settings(build, table, work):
     folder = os.path.join(work, "save")
     os.mkdir(folder)
@@ -581,10 +603,10 @@ def main():
                 b.idle_syscalls()
                 print(f"schedule, {cycles} cycles ...", flush=True)
                 b.schedule(cycles)
-                # The hot key press to balloon figure (median and worst of 50) goes here.
-                table.note("hot key press to balloon on screen", "(to come)", "", "-")
             finally:
                 watch.close()
+        print("hot key latency ...", flush=True)
+        hotkey_latency(build, table)
         print("training loading ...", flush=True)
         training_load(build, table, work)
         print("settings save ...", flush=True)

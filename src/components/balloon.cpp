@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -45,6 +46,7 @@ Balloon::~Balloon()
         delete m_window;
         m_window = nullptr;
     }
+    delete m_spare;
 }
 
 QWidget *Balloon::Window() const
@@ -60,12 +62,24 @@ void Balloon::Show(const QString &text, int x, int y)
 
     const QRect screen = PrimaryScreenRect();
     const BalloonWindow::Look look{m_font, m_fontColor, m_color, m_borderColor, m_lightColor, m_shadowDepth};
-    auto *window = new BalloonWindow(text, look, screen, this);
+    BalloonWindow *window = m_spare ? m_spare : new BalloonWindow(this);
+    m_spare = nullptr;
+    window->SetContent(text, look, screen);
     const BalloonPlace place = PlaceBalloon(window->size(), QPoint(x, y), m_position, screen, kBalloonPointGap);
     window->move(place.topLeft);
     m_window = window;
     OpenBalloons().append(this);
     window->show();
+    // Made once the showing is done, while the balloon is on screen.
+    QTimer::singleShot(0, this, &Balloon::PrepareSpare);
+}
+
+void Balloon::PrepareSpare()
+{
+    if (m_spare)
+        return;
+    m_spare = new BalloonWindow(this);
+    m_spare->winId();
 }
 
 void Balloon::Hide()
@@ -120,15 +134,19 @@ bool Balloon::IsBalloonWindow(const QWindow *window)
     return false;
 }
 
-BalloonWindow::BalloonWindow(const QString &text, const Look &look, const QRect &screen, Balloon *owner)
+BalloonWindow::BalloonWindow(Balloon *owner)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
-    , m_text(BalloonShownText(text))
-    , m_look(look)
-    , m_wrapWidth(BalloonWrapWidth(screen.width(), look.shadowDepth))
     , m_owner(owner)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void BalloonWindow::SetContent(const QString &text, const Look &look, const QRect &screen)
+{
+    m_text = BalloonShownText(text);
+    m_look = look;
+    m_wrapWidth = BalloonWrapWidth(screen.width(), look.shadowDepth);
     // Screen readers and the desktop tests read the balloon's text from here.
     setWindowTitle(text);
     setAccessibleName(text);

@@ -63,6 +63,9 @@ Q_SIGNALS:
 private:
     friend class BalloonWindow;
     void CloseOpen();
+    // Makes the window the next showing will use, native window and all, so that a showing
+    // costs no window creation; each showing still gets a window of its own.
+    void PrepareSpare();
     // A click or wheel turn on any open balloon reaches the balloon shown last.
     static void CloseShownLast();
 
@@ -74,6 +77,7 @@ private:
     int m_shadowDepth = 0;
     HintPosition m_position = hpAboveLeft;
     BalloonWindow *m_window = nullptr;
+    BalloonWindow *m_spare = nullptr; // hidden, never shown yet
 };
 
 // The window of one open balloon. It never takes the focus and never activates the program.
@@ -85,7 +89,10 @@ public:
         QColor fontColor, color, borderColor, lightColor;
         int shadowDepth = 0;
     };
-    BalloonWindow(const QString &text, const Look &look, const QRect &screen, Balloon *owner);
+    explicit BalloonWindow(Balloon *owner);
+
+    // What the window shows, in which look, wrapped to the screen's width; sizes and shapes it.
+    void SetContent(const QString &text, const Look &look, const QRect &screen);
 
     // The balloon has let go of this window: it is being closed by the component.
     void Release() { m_owner = nullptr; }
@@ -101,6 +108,6 @@ private:
 
     QString m_text;
     Look m_look;
-    int m_wrapWidth;
+    int m_wrapWidth = 0;
     QPointer<Balloon> m_owner;
 };

@@ -2,6 +2,7 @@
 // Tests of closing the balloons when the program is activated or deactivated.
 #include "components/activation_watcher.h"
 #include "components/balloon.h"
+#include "../support/offscreen_warnings.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -11,13 +12,7 @@
 class TestActivationWatcher : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // The offscreen platform can neither shape nor raise windows and says so; any other
-    // warning fails the test.
-    void init()
-    {
-        QTest::failOnWarning(QRegularExpression(
-            QStringLiteral("^(?!This plugin does not support (setting window masks|raise\\(\\))$).*")));
-    }
+    void init() { FailOnUnexpectedWarnings(); }
 
     void reportedChangeClosesAll();
     void focusComingAndGoingClosesAll();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the balloon hint: its window, size, look, close events and closing by itself.
 #include "components/balloon.h"
+#include "../support/offscreen_warnings.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -15,13 +16,7 @@
 class TestBalloon : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // The offscreen platform can neither shape nor raise windows and says so; any other
-    // warning fails the test.
-    void init()
-    {
-        QTest::failOnWarning(QRegularExpression(
-            QStringLiteral("^(?!This plugin does not support (setting window masks|raise\\(\\))$).*")));
-    }
+    void init() { FailOnUnexpectedWarnings(); }
 
     void windowNeverTakesTheFocus();
     void titleIsTheText_data();
