@@ -342,6 +342,7 @@ class Desktop:
         self._programs = []   # Popen of the program under test
         self._others = []     # xterms and the like
         self._logs = {}       # pid -> log path
+        self.sanitizer_reports = []
         self._old_alarm = None
         self._old_term = None
 
@@ -361,6 +362,11 @@ class Desktop:
 
     def __exit__(self, exc_type, exc, tb):
         self.close(failed=exc_type is not None)
+        if exc_type is None and self.sanitizer_reports:
+            # A build with sanitizers reports on stderr; the program may even
+            # have gone on (a leak is told at exit), so the test itself can't see it.
+            raise AssertionError("sanitizer report from the program:\n"
+                                 + "\n".join(self.sanitizer_reports))
         return False
 
     def _arm_watchdog(self):
@@ -533,6 +539,7 @@ class Desktop:
                 self._dump_logs()
             for proc in reversed(self._programs):
                 self._stop(proc)
+            self.sanitizer_reports = self._sanitizer_reports()
             for proc in reversed(self._others):
                 self._stop(proc)
             for _, proc in reversed(self._infra):
@@ -587,6 +594,20 @@ class Desktop:
         for pid in _children_of(os.getpid()):
             with contextlib.suppress(ChildProcessError):
                 os.waitpid(pid, 0)
+
+    _SANITIZER_REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error: ")
+
+    def _sanitizer_reports(self):
+        reports = []
+        for pid, path in self._logs.items():
+            if not any(proc.pid == pid for proc in self._programs):
+                continue
+            text = _tail(path, limit=100000)
+            found = self._SANITIZER_REPORT.search(text)
+            if found:
+                reports.append(f"--- {os.path.basename(path)} (pid {pid}) ---\n"
+                               + text[max(0, found.start() - 200):found.start() + 3000])
+        return reports
 
     def _dump_logs(self):
         if not self.tmp:
