@@ -13,9 +13,12 @@ tree, bench_* are small drivers linked with the program's library):
 3. each pair's showing against its schedule, pause 1 s and 1 s on screen over --cycles
    cycles, against bare_window --schedule 1000 1000 (the same chained timers, a trivial
    window) timed by the same watcher;
-4. reading and splitting user trainings of 1 thousand, 100 thousand and 1 million lines
+4. hot key press to the balloons on screen in a manual run (median and worst of 50), from
+   bench/hotkey_latency.py on a desktop of its own, against a bare X client with the same
+   grab mapping a window;
+5. reading and splitting user trainings of 1 thousand, 100 thousand and 1 million lines
    against `wc -l` on the same file;
-5. one full SaveSettings against as many plain QSaveFile writes.
+6. one full SaveSettings against as many plain QSaveFile writes.
 
 Window times come from one X connection that listens for MapNotify/UnmapNotify on the
 root (SubstructureNotifyMask) and stamps each event with time.monotonic() as it arrives.
