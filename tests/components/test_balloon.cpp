@@ -27,6 +27,7 @@ private Q_SLOTS:
     void closeEventsPerBalloon();
     void handlerSeesTheBalloonClosed();
     void closedWindowGoesAway();
+    void windowsDoNotPileUp();
     void pairClosesTogether();
     void showingPairAgainLeavesOnlyNewRussian();
     void clickReachesShownLast_data();
@@ -209,6 +210,35 @@ void TestBalloon::closedWindowGoesAway()
     QVERIFY(!balloon.Window());
     QTRY_VERIFY(first.isNull());
     QTRY_VERIFY(second.isNull());
+}
+
+// Each showing takes a window made beforehand and the closed ones are thrown away, so a long
+// run holds no more windows than at its start.
+void TestBalloon::windowsDoNotPileUp()
+{
+    const auto balloonWindows = [] {
+        qsizetype count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            count += qobject_cast<BalloonWindow *>(widget) != nullptr;
+        return count;
+    };
+    const qsizetype before = balloonWindows();
+    {
+        Balloon english;
+        Balloon russian;
+        for (int i = 0; i < 50; ++i) {
+            english.Show(QStringLiteral(" line %1").arg(i), 300, 300);
+            russian.Show(QStringLiteral(" строка %1").arg(i), 300, 326);
+            QCoreApplication::processEvents();
+            QCOMPARE(english.Window()->windowTitle(), QStringLiteral(" line %1").arg(i));
+            russian.Hide();
+            english.Hide();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // The two on screen last are gone; what is left is one spare window each.
+        QCOMPARE(balloonWindows() - before, 2);
+    }
+    QCOMPARE(balloonWindows(), before);
 }
 
 // The Russian balloon's close handler hides the English one, so a pair always goes together.
