@@ -1448,7 +1448,12 @@ def balloon_showings(recorder, texts):
     english_names = {english for english, _ in texts}
     records = {}
     order = []
-    for e in recorder.events():
+    # Balloons that came between two looks of the recorder carry the same time
+    # and no order of their own (the window tree lists them by stacking): an
+    # English one is taken as shown before a Russian one of the same look.
+    events = sorted(recorder.events(),
+                    key=lambda e: (e["t"], e["kind"] == "shown", e["name"] not in english_names))
+    for e in events:
         if e["kind"] == "shown":
             record = {"id": e["id"], "name": e["name"], "geometry": e["geometry"],
                       "shown": e["t"], "hidden": None}
