@@ -183,8 +183,9 @@ private Q_SLOTS:
         QVERIFY2(report[0] != 2, "a line is too long or holds a break or NUL");
         QVERIFY2(report[0] == 0, qPrintable(QStringLiteral("%1 lines, expected %2").arg(report[3]).arg(h.lines)));
 
-        // Reading holds the bytes, their decoded text and the lines at once:
-        // a few times the file, plus the list's own entry for each line.
+        // Reading holds the bytes and the lines at once: a few times the file
+        // (text takes two bytes a character, each line its own allocation),
+        // plus the list's own entry for each line.
         const double grownMB = double(report[2] - report[1]) / 1024.0;
         const double fileMB = double(fileSize) / (1024.0 * 1024.0);
         const double boundMB = 10.0 * fileMB + 32.0 * double(h.lines) / (1024.0 * 1024.0) + 16.0;
