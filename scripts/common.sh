@@ -4,6 +4,9 @@
 BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-keysyms1-dev fonts-dejavu-core fp-utils-3.2.2"
 # clang with libFuzzer (libclang-rt-dev follows Debian's default clang) for the fuzzers.
 FUZZ_PACKAGES="clang libclang-rt-dev"
+# The Windows cross build and its tests under Wine.
+WINDOWS_BUILD_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build cmake"
+WINE_PACKAGES="wine wine64"
 DESKTOP_PACKAGES="xvfb xauth xdotool openbox trayer x11-utils wmctrl imagemagick xterm at-spi2-core python3-pyatspi dbus-x11"
 
 # Installs the packages that are missing, or tells the one line to run.

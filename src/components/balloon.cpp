@@ -2,6 +2,8 @@
 // The balloon hint: a component that shows one rounded, focus-less text window at a time beside a point.
 #include "components/balloon.h"
 
+#include "platform/window_activation.h"
+
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -140,6 +142,7 @@ BalloonWindow::BalloonWindow(Balloon *owner)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
+    KeepFromActivation(this);
 }
 
 void BalloonWindow::SetContent(const QString &text, const Look &look, const QRect &screen)

@@ -31,10 +31,10 @@ void GlobalHotKey::setActive(bool active)
         m_backend->Unregister();
         return;
     }
-    // A value without a key (0, or a code the keyboard has no key for) registers nothing.
-    const quint32 keysym = KeysymFromVirtualKey(m_hotKey & 0xff);
-    if (keysym != 0)
-        m_backend->Register(keysym, m_hotKey & scShift, m_hotKey & scCtrl, m_hotKey & scAlt);
+    // A value without a key registers nothing.
+    const quint8 virtualKey = quint8(m_hotKey & 0xff);
+    if (virtualKey != 0)
+        m_backend->Register(virtualKey, m_hotKey & scShift, m_hotKey & scCtrl, m_hotKey & scAlt);
 }
 
 void GlobalHotKey::OnBackendPress()

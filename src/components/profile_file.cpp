@@ -2,6 +2,8 @@
 // An INI file read and written one key at a time, the way the settings file is kept.
 #include "components/profile_file.h"
 
+#include "training/cp1251.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -55,8 +57,7 @@ QString Decode(QByteArray bytes, bool *bom)
     if (!utf8.hasError())
         return text;
     // Not UTF-8: a file from a Russian-language Windows system.
-    QStringDecoder cp1251("windows-1251");
-    return cp1251(bytes);
+    return FromCp1251(bytes);
 }
 
 Document Parse(const QByteArray &bytes)

@@ -7,7 +7,7 @@ namespace {
 class InertGlobalHotKeyBackend final : public GlobalHotKeyBackend
 {
 public:
-    bool Register(quint32, bool, bool, bool) override { return false; }
+    bool Register(quint8, bool, bool, bool) override { return false; }
     void Unregister() override {}
 };
 
@@ -18,8 +18,8 @@ std::unique_ptr<GlobalHotKeyBackend> CreateInertGlobalHotKeyBackend()
     return std::make_unique<InertGlobalHotKeyBackend>();
 }
 
-#ifndef QUILLORA_HAVE_XCB
-// Without X11 support in the build, global_hot_key_x11.cpp is left out and this is the only backend.
+#ifdef QUILLORA_PLATFORM_NONE
+// A build for no known window system: this is the only backend.
 std::unique_ptr<GlobalHotKeyBackend> CreateGlobalHotKeyBackend(std::function<void()>)
 {
     return CreateInertGlobalHotKeyBackend();

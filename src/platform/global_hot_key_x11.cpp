@@ -2,6 +2,8 @@
 // The system-wide hot key on X11: a passive key grab on the root window, seen through Qt's native event filter.
 #include "platform/global_hot_key_backend.h"
 
+#include "settings/key_table.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -86,9 +88,12 @@ public:
             app->removeNativeEventFilter(this);
     }
 
-    bool Register(quint32 keysym, bool shift, bool ctrl, bool alt) override
+    bool Register(quint8 virtualKey, bool shift, bool ctrl, bool alt) override
     {
         Unregister();
+        const xcb_keysym_t keysym = KeysymFromVirtualKey(virtualKey);
+        if (keysym == 0)
+            return false;
         xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(m_connection);
         if (!symbols)
             return false;

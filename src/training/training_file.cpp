@@ -2,6 +2,8 @@
 // Training files: reading a file whole and cutting it into its lines.
 #include "training/training_file.h"
 
+#include "training/cp1251.h"
+
 #include "app/errors.h"
 
 #include <QFile>
@@ -12,33 +14,6 @@
 #include <cstring>
 
 namespace {
-
-// Windows-1251 gives one character per byte, so a table built once from the
-// system's converter turns a line into text without a converter call per line.
-const std::array<char16_t, 256> &Cp1251Table()
-{
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> result{};
-        QStringDecoder cp1251("windows-1251", QStringDecoder::Flag::Stateless);
-        for (int byte = 0; byte < 256; ++byte) {
-            const char c = static_cast<char>(byte);
-            const QString text = cp1251.decode(QByteArrayView(&c, 1));
-            result[byte] = text.size() == 1 ? text.front().unicode() : char16_t(QChar::ReplacementCharacter);
-        }
-        return result;
-    }();
-    return table;
-}
-
-QString FromCp1251(QByteArrayView bytes)
-{
-    const std::array<char16_t, 256> &table = Cp1251Table();
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (const char c : bytes)
-        *out++ = table[static_cast<unsigned char>(c)];
-    return text;
-}
 
 enum class Encoding { Utf8, Cp1251 };
 

@@ -23,10 +23,10 @@ class FakeBackend final : public GlobalHotKeyBackend
 {
 public:
     explicit FakeBackend(std::shared_ptr<FakeRecord> record) : m_record(std::move(record)) {}
-    bool Register(quint32 keysym, bool shift, bool ctrl, bool alt) override
+    bool Register(quint8 virtualKey, bool shift, bool ctrl, bool alt) override
     {
         m_record->calls << QStringLiteral("register 0x%1%2%3%4")
-                               .arg(keysym, 0, 16)
+                               .arg(virtualKey, 0, 16)
                                .arg(shift ? " shift" : "")
                                .arg(ctrl ? " ctrl" : "")
                                .arg(alt ? " alt" : "");
@@ -56,7 +56,7 @@ private Q_SLOTS:
     void init() { QTest::failOnWarning(QRegularExpression(".*")); }
 
     void formDefaults();
-    void platformBackendWithoutX11RegistersNothing();
+    void platformBackendWithoutWindowSystemRegistersNothing();
     void registration_data();
     void registration();
     void emptyCombinationRegistersNothing();
@@ -78,9 +78,9 @@ void TestGlobalHotKey::formDefaults()
     QVERIFY(record->calls.isEmpty());
 }
 
-void TestGlobalHotKey::platformBackendWithoutX11RegistersNothing()
+void TestGlobalHotKey::platformBackendWithoutWindowSystemRegistersNothing()
 {
-    // The tests run on the offscreen platform, which has no X connection to grab from.
+    // The tests run on the offscreen platform, which has no system-wide keys to take.
     GlobalHotKey key;
     QSignalSpy keyDown(&key, &GlobalHotKey::KeyDown);
     key.setHotKey(0x4000 | 0x4B);
@@ -98,12 +98,12 @@ void TestGlobalHotKey::registration_data()
 {
     QTest::addColumn<int>("hotKey");
     QTest::addColumn<QString>("call");
-    QTest::newRow("Alt+Q") << 32849 << "register 0x71 alt";
-    QTest::newRow("Ctrl+K") << (0x4000 | 0x4B) << "register 0x6b ctrl";
-    QTest::newRow("Shift+Ctrl+Alt+F5") << (0xE000 | 0x74) << "register 0xffc2 shift ctrl alt";
-    QTest::newRow("key alone") << 0x74 << "register 0xffc2";
+    QTest::newRow("Alt+Q") << 32849 << "register 0x51 alt";
+    QTest::newRow("Ctrl+K") << (0x4000 | 0x4B) << "register 0x4b ctrl";
+    QTest::newRow("Shift+Ctrl+Alt+F5") << (0xE000 | 0x74) << "register 0x74 shift ctrl alt";
+    QTest::newRow("key alone") << 0x74 << "register 0x74";
     QTest::newRow("Shift+digit") << (0x2000 | 0x31) << "register 0x31 shift";
-    QTest::newRow("keypad digit") << (0x4000 | 0x61) << "register 0xffb1 ctrl";
+    QTest::newRow("keypad digit") << (0x4000 | 0x61) << "register 0x61 ctrl";
 }
 
 void TestGlobalHotKey::registration()
@@ -137,7 +137,7 @@ void TestGlobalHotKey::hotKeySetWhileInactiveUsedAtActivation()
     QCOMPARE(key.HotKey(), quint16(0x4000 | 0x4B));
     QVERIFY(record->calls.isEmpty());
     key.setActive(true);
-    QCOMPARE(record->calls, QStringList{"register 0x6b ctrl"});
+    QCOMPARE(record->calls, QStringList{"register 0x4b ctrl"});
 }
 
 void TestGlobalHotKey::hotKeySetWhileActiveWaitsForNextActivation()
@@ -146,10 +146,10 @@ void TestGlobalHotKey::hotKeySetWhileActiveWaitsForNextActivation()
     GlobalHotKey key(FakeFactory(record));
     key.setActive(true);
     key.setHotKey(0x4000 | 0x4B);
-    QCOMPARE(record->calls, QStringList{"register 0x71 alt"});
+    QCOMPARE(record->calls, QStringList{"register 0x51 alt"});
     key.setActive(false);
     key.setActive(true);
-    QCOMPARE(record->calls, (QStringList{"register 0x71 alt", "unregister", "register 0x6b ctrl"}));
+    QCOMPARE(record->calls, (QStringList{"register 0x51 alt", "unregister", "register 0x4b ctrl"}));
 }
 
 void TestGlobalHotKey::repeatedActivationRegistersOnce()
@@ -159,7 +159,7 @@ void TestGlobalHotKey::repeatedActivationRegistersOnce()
     key.setActive(false);
     key.setActive(true);
     key.setActive(true);
-    QCOMPARE(record->calls, QStringList{"register 0x71 alt"});
+    QCOMPARE(record->calls, QStringList{"register 0x51 alt"});
 }
 
 void TestGlobalHotKey::refusedRegistrationStaysActiveSilently()
@@ -170,7 +170,7 @@ void TestGlobalHotKey::refusedRegistrationStaysActiveSilently()
     key.setActive(true);
     QVERIFY(key.Active());
     key.setActive(false);
-    QCOMPARE(record->calls, (QStringList{"register 0x71 alt", "unregister"}));
+    QCOMPARE(record->calls, (QStringList{"register 0x51 alt", "unregister"}));
 }
 
 void TestGlobalHotKey::pressRaisesKeyDownFromEventLoop()
@@ -211,7 +211,7 @@ void TestGlobalHotKey::destroyingWhileActiveWithdraws()
         key->setActive(true);
         record->press();  // queued to an object about to go
     }
-    QCOMPARE(record->calls, (QStringList{"register 0x71 alt", "unregister"}));
+    QCOMPARE(record->calls, (QStringList{"register 0x51 alt", "unregister"}));
     QCoreApplication::processEvents();  // the queued press must not reach the destroyed component
 }
 

@@ -55,4 +55,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestInstanceMarker)
-#include "test_instance_marker.moc"
+#include "test_instance_marker_posix.moc"
