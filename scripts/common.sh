@@ -6,7 +6,7 @@ BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev lib
 FUZZ_PACKAGES="clang libclang-rt-dev"
 # The Windows cross build and its tests under Wine.
 WINDOWS_BUILD_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build cmake"
-WINE_PACKAGES="wine wine64"
+WINE_PACKAGES="wine wine64 fonts-wine fonts-liberation"
 DESKTOP_PACKAGES="xvfb xauth xdotool openbox trayer x11-utils wmctrl imagemagick xterm at-spi2-core python3-pyatspi dbus-x11"
 
 # Installs the packages that are missing, or tells the one line to run.
@@ -32,4 +32,29 @@ build_tree() {
   local dir=$1; shift
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null || exit 1
   cmake --build "$dir" -j"$(nproc)" || exit 1
+}
+
+# Configures and builds the Windows build into the given folder, against the
+# cross toolchain (built first if this machine has none yet).
+build_windows_tree() {
+  local dir=$1; shift
+  local qt
+  qt=$("$ROOT/scripts/windows-toolchain") || exit 1
+  qt=$(printf '%s\n' "$qt" | tail -1)
+  cmake -G Ninja -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$qt/mingw-w64.cmake" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/wine "$@" >/dev/null || exit 1
+  cmake --build "$dir" -j"$(nproc)" || exit 1
+}
+
+# Where Wine keeps its files for the tests of one build folder: made once, then reused.
+wine_prefix_for() {
+  local prefix="$1/wine-prefix"
+  if [ ! -f "$prefix/system.reg" ]; then
+    WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+      wineboot --init >/dev/null 2>&1
+    WINEPREFIX="$prefix" wineserver --wait >/dev/null 2>&1
+  fi
+  echo "$prefix"
 }

@@ -326,6 +326,10 @@ class Desktop:
     """A private X desktop with the program folder copied; see the module docs."""
 
     _open = None
+    # What a subclass for another build changes: the program's file, the name of the
+    # copied program folder.
+    binary_name = BINARY
+    program_folder_name = "program"
 
     def __init__(self, program_dir=None, timeout=300, tray=True, accessibility=True):
         self.source_dir = os.path.abspath(
@@ -383,15 +387,15 @@ class Desktop:
         signal.alarm(int(self.timeout))
 
     def _start(self):
-        if not os.path.isfile(os.path.join(self.source_dir, BINARY)):
-            raise DesktopError(f"no {BINARY} in {self.source_dir} (set QUILLORA_PROGRAM_DIR)")
+        if not os.path.isfile(os.path.join(self.source_dir, self.binary_name)):
+            raise DesktopError(f"no {self.binary_name} in {self.source_dir} (set QUILLORA_PROGRAM_DIR)")
         self.tmp = tempfile.mkdtemp(prefix="quillora-desktop-")
         self.logs_dir = os.path.join(self.tmp, "logs")
         os.mkdir(self.logs_dir)
         self.runtime_dir = os.path.join(self.tmp, "runtime")
         os.mkdir(self.runtime_dir, 0o700)
         os.chmod(self.runtime_dir, 0o700)
-        self.program_dir = os.path.join(self.tmp, "program")
+        self.program_dir = os.path.join(self.tmp, self.program_folder_name)
         shutil.copytree(self.source_dir, self.program_dir, symlinks=False,
                         ignore=lambda d, names: ["settings.ini"] if d == self.source_dir else [])
         self.settings_path = os.path.join(self.program_dir, "settings.ini")
@@ -644,7 +648,7 @@ class Desktop:
 
     @property
     def binary(self):
-        return os.path.join(self.program_dir, BINARY)
+        return os.path.join(self.program_dir, self.binary_name)
 
     def program_env(self, extra_env=None):
         env = dict(self.env)

@@ -195,4 +195,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestHostileTrainings)
-#include "test_hostile_trainings.moc"
+#include "test_hostile_trainings_posix.moc"

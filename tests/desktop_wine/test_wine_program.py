@@ -1,0 +1,128 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows build under Wine on a real desktop: one copy, the settings window, a timed run, the hot key, the way out.
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_desktop import (WineDesktop, wait_until, WS_EX_APPWINDOW, WS_EX_NOACTIVATE,  # noqa: E402
+                          WS_EX_TOOLWINDOW, WS_EX_TOPMOST)
+from harness import all_texts, built_in_training_texts, mouse_click_at  # noqa: E402
+
+TITLE = "Quillora"
+# Where the settings window's defaults put the pair on a 1920x1080 screen, as on Linux.
+CENTRE = (803, 492)
+GAP = 26
+NEAR = 4
+# The start button's centre in the settings window's central area: its group box
+# stands at (412, 321), the button at (6, 6) in it, 141 x 28.
+START_IN_CENTRAL = (412 + 6 + 70, 321 + 6 + 14)
+# The menu bar above the central area, and how far it may be off while the click
+# still hits the button (half the button's height).
+MENU_BAR_HEIGHT = 20
+SCREENSHOTS = os.environ.get("QUILLORA_SCREENSHOTS")
+
+
+def exit_status(proc, timeout):
+    deadline = time.monotonic() + timeout
+    while proc.poll() is None and time.monotonic() < deadline:
+        time.sleep(0.02)
+    return proc.poll()
+
+
+def settings_text(**timers):
+    lines = ["[TIMERS]"] + [f"{key}={value}" for key, value in timers.items()]
+    return "\r\n".join(lines) + "\r\n"
+
+
+def balloons_on_screen(d, pid, texts):
+    """The viewable balloons of the program: {text: (x, y, w, h)}."""
+    return {w["name"]: w["geometry"] for w in d.windows_of(pid, visible_only=True)
+            if w["name"] in texts}
+
+
+class WineProgramTest(unittest.TestCase):
+    def start_settings_window(self, d):
+        prog = d.start_program()
+        window = d.wait_for_window(TITLE, 60)
+        return prog, window
+
+    def click_start(self, d, window):
+        x, y, _, _ = d.window_geometry(window)
+        mouse_click_at(d, x + START_IN_CENTRAL[0], y + MENU_BAR_HEIGHT + START_IN_CENTRAL[1])
+        wait_until(lambda: not d.windows(TITLE), 10, "the settings window did not hide")
+
+    def test_one_copy_its_settings_window_and_the_settings_file_it_leaves(self):
+        with WineDesktop() as d:
+            d.write_settings(settings_text(**{"Pause.Between": 7, "On.The.Screen": 4}))
+            started = time.monotonic()
+            prog, window = self.start_settings_window(d)
+            print(f"start to settings window under Wine: {time.monotonic() - started:.2f} s",
+                  file=sys.stderr)
+            if SCREENSHOTS:
+                d.screenshot(os.path.join(SCREENSHOTS, "wine-settings-window.png"))
+
+            # Windows' own view: a visible window owned by a hidden one, so no task-bar button.
+            [info] = [w for w in d.probe_windows(TITLE) if w["visible"]]
+            self.assertNotEqual(info["owner"], 0, "the settings window has an owner")
+            self.assertFalse(info["exstyle"] & WS_EX_APPWINDOW, "nothing forces a task-bar button")
+
+            # A second copy ends at once with status 0 and shows nothing.
+            second = d.start_program()
+            self.assertEqual(exit_status(second, 30), 0, "the second copy's exit status")
+            self.assertEqual(len([w for w in d.probe_windows(TITLE) if w["visible"]]), 1,
+                             "the second copy showed no window of its own")
+            self.assertIsNone(prog.poll(), "the first copy goes on")
+
+            # Closing the settings window ends the program and writes the settings file,
+            # with the values it read at start.
+            d.close_window(window)
+            self.assertEqual(exit_status(prog, 30), 0, "closing the window ends the program")
+            with open(d.settings_path, "rb") as f:
+                lines = f.read().decode("cp1251").splitlines()
+            for expected in ("[TIMERS]", "Pause.Between=7", "On.The.Screen=4", "[FONT]", "[SAVED.PRESET]"):
+                self.assertIn(expected, lines)
+
+    def test_timed_run_shows_the_pair_in_place_without_the_focus(self):
+        with WineDesktop() as d:
+            d.write_settings(settings_text(**{"Pause.Between": 2, "On.The.Screen": 2}))
+            term = d.start_xterm("work")
+            prog, window = self.start_settings_window(d)
+            texts = built_in_training_texts(d.program_dir)
+            names = all_texts(texts)
+            self.click_start(d, window)
+            d.activate_window(term.window)
+
+            pair = wait_until(lambda: len(balloons_on_screen(d, prog.pid, names)) == 2 and
+                              balloons_on_screen(d, prog.pid, names), 10, "no pair came")
+            self.assertEqual(d.active_window(), term.window, "the xterm keeps the focus")
+            if SCREENSHOTS:
+                d.screenshot(os.path.join(SCREENSHOTS, "wine-balloons-default.png"))
+            english = [g for t, g in pair.items() if any(t == e for e, _ in texts)]
+            russian = [g for t, g in pair.items() if any(t == r for _, r in texts)]
+            self.assertEqual((len(english), len(russian)), (1, 1), f"one of each: {pair}")
+            ex, ey, _, _ = english[0]
+            rx, ry, _, _ = russian[0]
+            self.assertLessEqual(abs(ex - CENTRE[0]), NEAR, f"English balloon's left {ex}")
+            self.assertLessEqual(abs(ey - CENTRE[1]), NEAR, f"English balloon's top {ey}")
+            self.assertEqual((rx, ry - ey), (ex, GAP), "the Russian balloon hangs the distance lower")
+
+            # Windows' own view of the balloons: topmost tool windows that are never activated.
+            for text in pair:
+                [info] = [w for w in d.probe_windows(text) if w["visible"]]
+                for flag, name in ((WS_EX_NOACTIVATE, "WS_EX_NOACTIVATE"),
+                                   (WS_EX_TOOLWINDOW, "WS_EX_TOOLWINDOW"),
+                                   (WS_EX_TOPMOST, "WS_EX_TOPMOST")):
+                    self.assertTrue(info["exstyle"] & flag, f"balloon {text!r} lacks {name}")
+
+            # The pair goes after its time and the next one comes.
+            wait_until(lambda: not balloons_on_screen(d, prog.pid, names), 10, "the pair did not go")
+            wait_until(lambda: len(balloons_on_screen(d, prog.pid, names)) == 2, 10,
+                       "the next pair did not come")
+            self.assertEqual(d.active_window(), term.window, "the xterm still has the focus")
+            self.assertIsNone(prog.poll())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

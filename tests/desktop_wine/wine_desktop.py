@@ -1,0 +1,108 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A private X desktop on which the Windows build runs under Wine.
+"""The real-desktop harness for the Windows build.
+
+``WineDesktop`` is the ``Desktop`` of ``tests/desktop/harness.py`` (Xvfb,
+openbox, trayer, the program folder copied) for ``quillora.exe`` under Wine:
+
+* the program folder is named in Russian ("Программа Quillora"), so every
+  test also runs the program from a folder with Cyrillic letters;
+* Wine's files live in one prefix beside the test tools
+  (``QUILLORA_TEST_TOOLS``/wine-prefix-desktop), made on first use; its
+  wineserver is ended with the desktop, so the next test's programs meet a
+  new one on their own display;
+* ``probe_windows()`` lists the top-level windows as Windows sees them
+  (title, pid, visibility, styles, owner, rectangle) through the
+  ``wine_probe`` tool; ``post_hot_key()`` posts the WM_HOTKEY message the
+  system sends on a press of the registered combination.
+
+Wine's windows are X windows, so the X-side helpers of ``Desktop`` (titles,
+places, the active window, screenshots, clicks) work as for the Linux build.
+"""
+import json
+import os
+import subprocess
+import sys
+
+_HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(_HERE, "..", "desktop"))
+
+from harness import Desktop, DesktopError, wait_until  # noqa: E402
+
+__all__ = ["WineDesktop", "DesktopError", "wait_until",
+           "WS_EX_TOOLWINDOW", "WS_EX_TOPMOST", "WS_EX_NOACTIVATE", "WS_EX_APPWINDOW"]
+
+WS_EX_TOPMOST = 0x00000008
+WS_EX_TOOLWINDOW = 0x00000080
+WS_EX_APPWINDOW = 0x00040000
+WS_EX_NOACTIVATE = 0x08000000
+
+_TOOLS = os.environ.get("QUILLORA_TEST_TOOLS") or os.path.normpath(
+    os.path.join(_HERE, "..", "..", "build-windows", "tests"))
+
+
+class WineDesktop(Desktop):
+    binary_name = "quillora.exe"
+    program_folder_name = "Программа Quillora"
+
+    def __init__(self, **kwargs):
+        kwargs.setdefault("accessibility", False)  # Qt on Windows speaks UI Automation, not AT-SPI
+        super().__init__(**kwargs)
+        self.prefix = os.path.join(_TOOLS, "wine-prefix-desktop")
+        self.probe_exe = os.path.join(_TOOLS, "wine_probe.exe")
+
+    def _start(self):
+        super()._start()
+        for key in ("QT_QPA_PLATFORM", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"):
+            self.env.pop(key, None)
+        self.env.update({
+            "WINEPREFIX": self.prefix,
+            "WINEDEBUG": "-all",
+            # No downloads of .NET or the HTML engine when the prefix is made.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+        })
+        if not os.path.isfile(os.path.join(self.prefix, "system.reg")):
+            self._run(["wineboot", "--init"], timeout=120)
+            self._run(["wineserver", "--wait"], timeout=120)
+
+    def close(self, failed=False):
+        if self.env is not None and "WINEPREFIX" in self.env:
+            # Every Windows process of the prefix, the program's too, and the wineserver.
+            self._run(["wineserver", "--kill"], check=False)
+            self._run(["wineserver", "--wait"], check=False)
+        super().close(failed)
+
+    def start_program(self, extra_env=None, args=()):
+        """Starts the copied quillora.exe under Wine; returns its Popen."""
+        name = f"quillora-{len(self._programs) + 1}"
+        proc = self._spawn(name, ["wine", self.binary, *args], env=self.program_env(extra_env),
+                           cwd=self.program_dir)
+        self._programs.append(proc)
+        return proc
+
+    # ----- Windows' own view ----------------------------------------------
+
+    def _probe(self, *args):
+        out = self._run(["wine", self.probe_exe, *args], check=False, timeout=60)
+        if out.returncode != 0:
+            raise DesktopError(f"wine_probe {' '.join(args)} failed ({out.returncode}): {out.stderr[-500:]}")
+        return out.stdout
+
+    def probe_windows(self, title=None):
+        """Top-level windows as Windows sees them, optionally only those titled title."""
+        found = [json.loads(line) for line in self._probe("windows").splitlines()
+                 if line.startswith("{")]
+        return [w for w in found if title is None or w["title"] == title]
+
+    def post_hot_key(self):
+        self._probe("hotkey")
+
+
+def run_probe_only():
+    """For a look by hand: prints the windows of the prefix of this build's tests."""
+    env = dict(os.environ, WINEPREFIX=os.path.join(_TOOLS, "wine-prefix-desktop"), WINEDEBUG="-all")
+    subprocess.run(["wine", os.path.join(_TOOLS, "wine_probe.exe"), "windows"], env=env, check=False)
+
+
+if __name__ == "__main__":
+    run_probe_only()
