@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <optional>
 
@@ -22,6 +23,8 @@ ProfileWriteError::ProfileWriteError(const QString &filePath)
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QByteArray kUtf16LeBom("\xFF\xFE");
+const QByteArray kUtf16BeBom("\xFE\xFF");
 
 // One line of the file with the line break that ended it (empty for a last
 // line without one), so that rewriting keeps every break as it was.
@@ -30,9 +33,17 @@ struct Line {
     QString eol;
 };
 
+// How the file's bytes are text: what reading found, and so what writing keeps.
+enum class Encoding {
+    Utf8,     // also a file from a Russian-language system, rewritten as UTF-8
+    Utf8Bom,
+    Utf16Le,  // with its byte-order mark, as editors save "Unicode"
+    Utf16Be,
+};
+
 struct Document {
     QList<Line> lines;
-    bool bom = false;
+    Encoding encoding = Encoding::Utf8;
 };
 
 std::optional<QByteArray> ReadBytes(const QString &path)
@@ -43,10 +54,21 @@ std::optional<QByteArray> ReadBytes(const QString &path)
     return file.readAll();
 }
 
-QString Decode(QByteArray bytes, bool *bom)
+QString Decode(QByteArray bytes, Encoding *encoding)
 {
-    *bom = bytes.startsWith(kUtf8Bom);
-    if (*bom)
+    // A UTF-16 file is read and written as such, so that no setting in it is lost
+    // to a misreading and the file stays in the form its editor saved.
+    if (bytes.startsWith(kUtf16LeBom) || bytes.startsWith(kUtf16BeBom)) {
+        const bool little = bytes.startsWith(kUtf16LeBom);
+        *encoding = little ? Encoding::Utf16Le : Encoding::Utf16Be;
+        bytes.remove(0, 2);
+        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        return utf16(bytes);
+    }
+    const bool bom = bytes.startsWith(kUtf8Bom);
+    *encoding = bom ? Encoding::Utf8Bom : Encoding::Utf8;
+    if (bom)
         bytes.remove(0, kUtf8Bom.size());
     // The mark is gone by now; a second one is part of the first line and
     // must be written back as it was, not taken for a mark and dropped.
@@ -60,21 +82,26 @@ QString Decode(QByteArray bytes, bool *bom)
     return FromCp1251(bytes);
 }
 
+// A line ends at CR LF, at a lone LF or at a lone CR, as the system's own
+// profile functions read it; each line keeps the break it had.
 Document Parse(const QByteArray &bytes)
 {
     Document doc;
-    const QString text = Decode(bytes, &doc.bom);
+    const QString text = Decode(bytes, &doc.encoding);
     qsizetype start = 0;
     while (start < text.size()) {
-        const qsizetype newline = text.indexOf(QLatin1Char('\n'), start);
-        if (newline < 0) {
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
+            ++end;
+        if (end == text.size()) {
             doc.lines.append({text.mid(start), QString()});
             break;
         }
-        const bool crlf = newline > start && text.at(newline - 1) == QLatin1Char('\r');
-        const qsizetype end = crlf ? newline - 1 : newline;
-        doc.lines.append({text.mid(start, end - start), crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")});
-        start = newline + 1;
+        const bool crlf = text.at(end) == QLatin1Char('\r') && end + 1 < text.size()
+                          && text.at(end + 1) == QLatin1Char('\n');
+        const qsizetype breakLength = crlf ? 2 : 1;
+        doc.lines.append({text.mid(start, end - start), text.mid(end, breakLength)});
+        start = end + breakLength;
     }
     return doc;
 }
@@ -84,10 +111,19 @@ QByteArray Serialize(const Document &doc)
     QString text;
     for (const Line &line : doc.lines)
         text += line.text + line.eol;
-    QByteArray bytes = text.toUtf8();
-    if (doc.bom)
-        bytes.prepend(kUtf8Bom);
-    return bytes;
+    switch (doc.encoding) {
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be: {
+        const bool little = doc.encoding == Encoding::Utf16Le;
+        QStringEncoder utf16(little ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+        return (little ? kUtf16LeBom : kUtf16BeBom) + QByteArray(utf16(text));
+    }
+    case Encoding::Utf8Bom:
+        return kUtf8Bom + text.toUtf8();
+    case Encoding::Utf8:
+        break;
+    }
+    return text.toUtf8();
 }
 
 // Only spaces and tabs count as blanks: other white space, such as a

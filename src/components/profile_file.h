@@ -23,8 +23,11 @@ private:
 // and a written value is on disk when WriteString returns. Sections and keys
 // match without regard to letter case; the first of duplicates wins.
 //
-// The file is written as UTF-8. A file that is not valid UTF-8 is read as
-// Windows-1251, the encoding of settings files from Russian-language systems.
+// Lines end at CR LF, LF or a lone CR. The file is written as UTF-8; a file
+// that is not valid UTF-8 is read as Windows-1251, the encoding of settings
+// files from Russian-language systems. A file that starts with a UTF-16
+// byte-order mark (what editors save as "Unicode") is read as UTF-16 and
+// stays UTF-16 when a key is written.
 class ProfileFile
 {
 public:

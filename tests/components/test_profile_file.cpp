@@ -86,6 +86,18 @@ private Q_SLOTS:
         // Found by fuzzing: a Windows-1251 letter at the very end looks like
         // the start of a cut UTF-8 sequence, which is no reason to drop it.
         QTest::newRow("Windows-1251 letter last") << QByteArray("[S]\nK=\xC4") << "S" << "K" << QStringLiteral("Д");
+        // A lone CR ends a line, as in files from old editors.
+        QTest::newRow("lone CR throughout") << QByteArray("[S]\rKey=V\r") << "S" << "Key" << "V";
+        QTest::newRow("lone CR among CR LF, first")
+            << QByteArray("[S]\r\nK1=1\rK2=2\r\n") << "S" << "K1" << "1";
+        QTest::newRow("lone CR among CR LF, second")
+            << QByteArray("[S]\r\nK1=1\rK2=2\r\n") << "S" << "K2" << "2";
+        QTest::newRow("LF CR is two breaks") << QByteArray("[S]\n\rK=v\n\r") << "S" << "K" << "v";
+        // UTF-16 with its mark, as editors save "Unicode".
+        QTest::newRow("UTF-16 LE")
+            << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\x14\x04\r\0\n\0", 22) << "S" << "K" << QStringLiteral("Д");
+        QTest::newRow("UTF-16 BE")
+            << QByteArray("\xFE\xFF\0[\0S\0]\0\n\0K\0=\0v", 16) << "S" << "K" << "v";
     }
 
     void read()
@@ -177,6 +189,26 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 mark twice kept")
             << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[A]\nK=1\n") << "B" << "K" << "2"
             << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[A]\nK=1\n[B]\nK=2\n");
+        // Lone CRs end lines: the key is replaced where it stands, not added twice.
+        QTest::newRow("lone CR: replace in place")
+            << QByteArray("[S]\rKey=old\rB=2\r") << "S" << "Key" << "new"
+            << QByteArray("[S]\rKey=new\rB=2\r");
+        QTest::newRow("lone CR after CR LF: replace in place")
+            << QByteArray("[S]\r\nKey=\r") << "S" << "Key" << "v"
+            << QByteArray("[S]\r\nKey=v\r");
+        QTest::newRow("lone CR: new key")
+            << QByteArray("[S]\rA=1\r") << "S" << "B" << "2"
+            << QByteArray("[S]\rA=1\rB=2\r");
+        // A UTF-16 file stays UTF-16, every other line kept.
+        QTest::newRow("UTF-16 LE kept")
+            << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\x31\0\r\0\n\0", 22) << "S" << "K" << QStringLiteral("Д")
+            << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\x14\x04\r\0\n\0", 22);
+        QTest::newRow("UTF-16 LE new section")
+            << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0", 12) << "T" << "K" << "1"
+            << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0[\0T\0]\0\r\0\n\0K\0=\0\x31\0\r\0\n\0", 32);
+        QTest::newRow("UTF-16 BE kept")
+            << QByteArray("\xFE\xFF\0[\0S\0]\0\n\0K\0=\0\x31\0\n", 18) << "S" << "K" << "2"
+            << QByteArray("\xFE\xFF\0[\0S\0]\0\n\0K\0=\0\x32\0\n", 18);
     }
 
     void write()
