@@ -31,7 +31,7 @@ QString Trimmed(const QString &text)
     return text.mid(start, end - start);
 }
 
-// What reading gives back for a written value: blanks (space, tab, CR) off
+// What reading gives back for a written value: blanks (space, tab) off
 // both ends, then one pair of enclosing quotes, then the length cap, which
 // never leaves half of a surrogate pair behind.
 QString ReadBackOf(const QString &value)
@@ -67,30 +67,38 @@ QString KeyOf(std::string bytes)
     return name;
 }
 
-// The file's lines as text, decoded the way the header promises: UTF-8 after
-// an optional byte-order mark, else Windows-1251. Trailing CRs are dropped
-// because a last line without a break gets the file's break when a key is
-// added after it.
-QStringList LinesOf(QByteArray bytes, bool *validUtf8 = nullptr)
+// The file's lines as text, decoded the way the header promises: UTF-16
+// after its byte-order mark, UTF-8 after an optional mark, else
+// Windows-1251; a line ends at CR LF, LF or a lone CR. *encoding tells which
+// of "utf-16le", "utf-16be", "utf-8" and "windows-1251" it was.
+QStringList LinesOf(QByteArray bytes, QString *encoding = nullptr)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8(bytes);
-    if (validUtf8)
-        *validUtf8 = !utf8.hasError();
-    if (utf8.hasError()) {
-        QStringDecoder cp1251("windows-1251");
-        text = cp1251(bytes);
+    QString text;
+    QString found;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool little = bytes.startsWith("\xFF\xFE");
+        found = little ? QStringLiteral("utf-16le") : QStringLiteral("utf-16be");
+        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+        text = utf16(bytes.mid(2));
+    } else {
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        text = utf8(bytes);
+        found = QStringLiteral("utf-8");
+        if (utf8.hasError()) {
+            QStringDecoder cp1251("windows-1251");
+            text = cp1251(bytes);
+            found = QStringLiteral("windows-1251");
+        }
     }
+    if (encoding)
+        *encoding = found;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const bool empty = text.isEmpty();
     if (text.endsWith(u'\n'))
         text.chop(1);
-    QStringList lines = empty ? QStringList() : text.split(u'\n');
-    for (QString &line : lines)
-        while (line.endsWith(u'\r'))
-            line.chop(1);
-    return lines;
+    return empty ? QStringList() : text.split(u'\n');
 }
 
 bool Same(const QString &a, const QString &b)
@@ -119,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FuzzedDataProvider input(data, size);
     const QString section = SectionOf(input.ConsumeRandomLengthString(64));
     const QString key = KeyOf(input.ConsumeRandomLengthString(64));
-    QString value = QString::fromStdString(input.ConsumeRandomLengthString(512)).remove(u'\n');
+    // A value is one line: neither break can be stored in it.
+    QString value = QString::fromStdString(input.ConsumeRandomLengthString(512)).remove(u'\n').remove(u'\r');
     // Long values reach the length cap without needing huge inputs; a little
     // past the cap is enough, and cut between characters, not inside a pair.
     value = value.repeated(1 + input.ConsumeIntegralInRange(0, 2) * input.ConsumeIntegralInRange(0, 40));
@@ -165,11 +174,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                      value.toUtf8().toHex(' ').constData(), before.toHex(' ').constData(),
                      after.toHex(' ').constData());
     }
-    bool validUtf8 = false;
-    const QStringList newLines = LinesOf(after, &validUtf8);
-    FUZZ_CHECK(validUtf8, QString::fromLatin1(after.toHex()));
+    QString oldEncoding;
+    QString newEncoding;
+    const QStringList oldLines = LinesOf(before, &oldEncoding);
+    const QStringList newLines = LinesOf(after, &newEncoding);
+    // UTF-16 stays UTF-16 in the same byte order; anything else becomes UTF-8.
+    if (oldEncoding.startsWith(QLatin1String("utf-16")))
+        FUZZ_CHECK(newEncoding == oldEncoding, newEncoding);
+    else
+        FUZZ_CHECK(newEncoding == QLatin1String("utf-8"), QString::fromLatin1(after.toHex()));
     FUZZ_CHECK(after.startsWith("\xEF\xBB\xBF") == before.startsWith("\xEF\xBB\xBF"), path);
-    const QStringList oldLines = LinesOf(before);
     qsizetype head = 0;
     while (head < oldLines.size() && head < newLines.size() && oldLines[head] == newLines[head])
         ++head;

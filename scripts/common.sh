@@ -48,13 +48,24 @@ build_windows_tree() {
   cmake --build "$dir" -j"$(nproc)" || exit 1
 }
 
-# Where Wine keeps its files for the tests of one build folder: made once, then reused.
+# Where Wine keeps its files for the unit tests of one build folder: made once,
+# then reused. Wine hands no QT_ variable of the Linux environment to Windows
+# programs, so the tests' own (the offscreen platform, its fonts, the test log
+# on the console) are set in the prefix's user environment instead.
 wine_prefix_for() {
   local prefix="$1/wine-prefix"
-  if [ ! -f "$prefix/system.reg" ]; then
-    WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-      wineboot --init >/dev/null 2>&1
-    WINEPREFIX="$prefix" wineserver --wait >/dev/null 2>&1
+  if [ ! -f "$prefix/quillora-test-environment" ]; then
+    export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    wineboot --init >/dev/null 2>&1
+    local pair
+    for pair in QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu \
+                QT_ASSUME_STDERR_HAS_CONSOLE=1; do
+      wine reg add 'HKCU\Environment' /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1 || {
+        echo "cannot set ${pair%%=*} in $prefix" >&2; exit 1; }
+    done
+    wineserver --wait >/dev/null 2>&1
+    unset WINEPREFIX WINEDLLOVERRIDES
+    touch "$prefix/quillora-test-environment"
   fi
   echo "$prefix"
 }

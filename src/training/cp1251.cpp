@@ -42,3 +42,20 @@ QString FromCp1251(QByteArrayView bytes)
         *out++ = kTable[static_cast<unsigned char>(c)];
     return text;
 }
+
+QByteArray ToCp1251(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : text) {
+        char byte = '?';
+        for (int candidate = 0; candidate < 256; ++candidate) {
+            if (kTable[candidate] == c.unicode()) {
+                byte = static_cast<char>(candidate);
+                break;
+            }
+        }
+        *out++ = byte;
+    }
+    return bytes;
+}

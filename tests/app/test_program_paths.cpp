@@ -2,6 +2,7 @@
 // The program folder and the data file paths built from it.
 #include "app/program_paths.h"
 
+#include <QDir>
 #include <QTest>
 
 class TestProgramPaths : public QObject {
@@ -14,22 +15,25 @@ private Q_SLOTS:
         QTest::newRow("nested") << "/opt/quillora/bin/quillora" << "/opt/quillora/bin/";
         QTest::newRow("root folder") << "/quillora" << "/";
         QTest::newRow("trailing separators kept single") << "/a/b/quillora" << "/a/b/";
+        QTest::newRow("Windows folder named in Russian")
+            << QStringLiteral("C:/Пользователи/Иван/Quillora/quillora.exe") << QStringLiteral("C:/Пользователи/Иван/Quillora/");
     }
     void folderOfExecutable()
     {
+        // Qt gives the program's path with "/"; the folder is in the system's own form.
         QFETCH(QString, executable);
         QFETCH(QString, folder);
-        QCOMPARE(ProgramFolderOf(executable), folder);
+        QCOMPARE(ProgramFolderOf(executable), QDir::toNativeSeparators(folder));
     }
 
     void dataPathsInRootFolderHaveOneSeparator()
     {
         const DataPaths paths = ResolveDataPaths(ProgramFolderOf("/quillora"));
-        QCOMPARE(paths.path1000, QString("/1000.o0o"));
-        QCOMPARE(paths.path4135, QString("/4135.o0o"));
-        QCOMPARE(paths.path1125, QString("/1125.o0o"));
-        QCOMPARE(paths.path1660, QString("/1660.o0o"));
-        QCOMPARE(paths.pathHelp, QString("/help.chm"));
+        QCOMPARE(paths.path1000, QDir::toNativeSeparators("/1000.o0o"));
+        QCOMPARE(paths.path4135, QDir::toNativeSeparators("/4135.o0o"));
+        QCOMPARE(paths.path1125, QDir::toNativeSeparators("/1125.o0o"));
+        QCOMPARE(paths.path1660, QDir::toNativeSeparators("/1660.o0o"));
+        QCOMPARE(paths.pathHelp, QDir::toNativeSeparators("/help.chm"));
     }
 };
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the INI file access: reading, writing in place, encodings and failed writes.
 #include "components/profile_file.h"
+#include "training/cp1251.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,8 +31,7 @@ private:
 
     static QByteArray Cp1251(const QString &text)
     {
-        QStringEncoder encoder("windows-1251");
-        return encoder(text);
+        return ToCp1251(text);
     }
 
 private Q_SLOTS:

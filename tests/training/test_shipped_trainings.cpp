@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The four built-in trainings as shipped: counts, encoding, line ends and the shape of every entry.
+#include "training/cp1251.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTest>
 
 #include <algorithm>
@@ -22,8 +23,7 @@ QByteArray readShipped(const QString &name)
 // The entries in plain order: the file's CR LF lines, each turned back.
 QStringList plainEntries(const QByteArray &bytes)
 {
-    QStringDecoder cp1251("windows-1251");
-    const QString text = cp1251.decode(bytes);
+    const QString text = FromCp1251(bytes);
     QStringList lines = text.split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
@@ -98,10 +98,7 @@ private Q_SLOTS:
             if (control || b == 0x7F || b == 0x98)
                 QFAIL(qPrintable(QStringLiteral("byte 0x%1 at offset %2").arg(b, 2, 16, QLatin1Char('0')).arg(i)));
         }
-        QStringDecoder cp1251("windows-1251");
-        const QString text = cp1251.decode(bytes);
-        QVERIFY(!cp1251.hasError());
-        QVERIFY(!text.contains(QChar::ReplacementCharacter));
+        QVERIFY(!FromCp1251(bytes).contains(QChar::ReplacementCharacter));
     }
 
     // Once turned back, each line is English text, one "=", Russian text.

@@ -3,6 +3,8 @@
 #include "app/errors.h"
 #include "training/training_file.h"
 
+#include "training/cp1251.h"
+
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,8 +41,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("line");
-        QStringEncoder cp1251("windows-1251");
-        QTest::newRow("Windows-1251") << QByteArray(cp1251.encode(QStringLiteral("cat=кошка"))) << QStringLiteral("cat=кошка");
+        QTest::newRow("Windows-1251") << ToCp1251(QStringLiteral("cat=кошка")) << QStringLiteral("cat=кошка");
         QTest::newRow("UTF-8") << QStringLiteral("cat=кошка").toUtf8() << QStringLiteral("cat=кошка");
         QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + QStringLiteral("ёж=hedgehog").toUtf8()
                                          << QStringLiteral("ёж=hedgehog");
@@ -49,7 +50,7 @@ private Q_SLOTS:
                                           << QStringLiteral("\uFEFFёж=hedgehog");
         QTest::newRow("UTF-8 mark, sequence cut at the end") << QByteArray("\xEF\xBB\xBF" "a=\xDA")
                                                              << QStringLiteral("a=\uFFFD");
-        QTest::newRow("reversed Windows-1251") << QByteArray(cp1251.encode(QStringLiteral("акшок=tac")))
+        QTest::newRow("reversed Windows-1251") << ToCp1251(QStringLiteral("акшок=tac"))
                                                << QStringLiteral("акшок=tac");
     }
     void decodesText()

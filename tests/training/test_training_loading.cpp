@@ -3,9 +3,9 @@
 #include "app/form1.h"
 #include "app/messages.h"
 #include "components/radio_button.h"
+#include "training/cp1251.h"
 
 #include <QLabel>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,8 +22,7 @@ void WriteFile(const QString &path, const QByteArray &bytes)
 
 QByteArray Cp1251(const QString &text)
 {
-    QStringEncoder encoder("windows-1251");
-    return encoder.encode(text);
+    return ToCp1251(text);
 }
 
 } // namespace
