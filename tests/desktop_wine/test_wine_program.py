@@ -21,7 +21,16 @@ START_IN_CENTRAL = (412 + 6 + 70, 321 + 6 + 14)
 # The menu bar above the central area, and how far it may be off while the click
 # still hits the button (half the button's height).
 MENU_BAR_HEIGHT = 20
+# The menu item "НАЧАТЬ ТРЕНИНГ БЕЗ ТАЙМЕРА" in the settings window's menu bar (its
+# caption spans about 160 to 355 across), and the manual-mode window's start button
+# (at (137, 63), 135 x 25, in a window without a menu).
+MANUAL_MENU_ITEM = (258, 10)
+MANUAL_TITLE = "БЕЗ ТАЙМЕРА "
+MANUAL_START = (137 + 67, 63 + 12)
+# A folder to keep screenshots of what the test saw in, for a look by hand.
 SCREENSHOTS = os.environ.get("QUILLORA_SCREENSHOTS")
+if SCREENSHOTS:
+    os.makedirs(SCREENSHOTS, exist_ok=True)
 
 
 def exit_status(proc, timeout):
@@ -36,10 +45,11 @@ def settings_text(**timers):
     return "\r\n".join(lines) + "\r\n"
 
 
-def balloons_on_screen(d, pid, texts):
-    """The viewable balloons of the program: {text: (x, y, w, h)}."""
-    return {w["name"]: w["geometry"] for w in d.windows_of(pid, visible_only=True)
-            if w["name"] in texts}
+def balloons_on_screen(d, texts):
+    """The viewable balloons on the screen: {text: (x, y, w, h)}. Wine's windows carry
+    no process id the test knows, so a balloon is told by its title, its text."""
+    return {w["name"]: w["geometry"] for w in d.all_windows()
+            if w["viewable"] and w["name"] in texts}
 
 
 class WineProgramTest(unittest.TestCase):
@@ -81,7 +91,7 @@ class WineProgramTest(unittest.TestCase):
             self.assertEqual(exit_status(prog, 30), 0, "closing the window ends the program")
             with open(d.settings_path, "rb") as f:
                 lines = f.read().decode("cp1251").splitlines()
-            for expected in ("[TIMERS]", "Pause.Between=7", "On.The.Screen=4", "[FONT]", "[SAVED.PRESET]"):
+            for expected in ("[TIMERS]", "Pause.Between=7", "On.The.Screen=4", "[FONT]", "[NO.TIMER]"):
                 self.assertIn(expected, lines)
 
     def test_timed_run_shows_the_pair_in_place_without_the_focus(self):
@@ -94,8 +104,8 @@ class WineProgramTest(unittest.TestCase):
             self.click_start(d, window)
             d.activate_window(term.window)
 
-            pair = wait_until(lambda: len(balloons_on_screen(d, prog.pid, names)) == 2 and
-                              balloons_on_screen(d, prog.pid, names), 10, "no pair came")
+            pair = wait_until(lambda: len(balloons_on_screen(d, names)) == 2 and
+                              balloons_on_screen(d, names), 10, "no pair came")
             self.assertEqual(d.active_window(), term.window, "the xterm keeps the focus")
             if SCREENSHOTS:
                 d.screenshot(os.path.join(SCREENSHOTS, "wine-balloons-default.png"))
@@ -117,10 +127,40 @@ class WineProgramTest(unittest.TestCase):
                     self.assertTrue(info["exstyle"] & flag, f"balloon {text!r} lacks {name}")
 
             # The pair goes after its time and the next one comes.
-            wait_until(lambda: not balloons_on_screen(d, prog.pid, names), 10, "the pair did not go")
-            wait_until(lambda: len(balloons_on_screen(d, prog.pid, names)) == 2, 10,
+            wait_until(lambda: not balloons_on_screen(d, names), 10, "the pair did not go")
+            wait_until(lambda: len(balloons_on_screen(d, names)) == 2, 10,
                        "the next pair did not come")
             self.assertEqual(d.active_window(), term.window, "the xterm still has the focus")
+            self.assertIsNone(prog.poll())
+
+    def test_manual_mode_steps_on_the_hot_key_message(self):
+        # Wine hands a registered combination's presses to a program only while one of
+        # Wine's own windows has the focus, so the press is sent as the system sends
+        # it: WM_HOTKEY posted to the program's hot-key window.
+        with WineDesktop() as d:
+            prog, window = self.start_settings_window(d)
+            texts = built_in_training_texts(d.program_dir)
+            english = {e for e, _ in texts}
+            russian = {r for _, r in texts}
+            x, y, _, _ = d.window_geometry(window)
+            mouse_click_at(d, x + MANUAL_MENU_ITEM[0], y + MANUAL_MENU_ITEM[1])
+            manual = d.wait_for_window(MANUAL_TITLE, 10)
+            mx, my, _, _ = d.window_geometry(manual)
+            mouse_click_at(d, mx + MANUAL_START[0], my + MANUAL_START[1])
+            wait_until(lambda: not d.windows(TITLE) and not d.windows(MANUAL_TITLE), 10,
+                       "the windows did not hide at the start of the manual run")
+
+            # English first, then its Russian at the next press, then a new English.
+            first = wait_until(lambda: list(balloons_on_screen(d, english)), 10,
+                               "the first English text did not show")
+            self.assertEqual(balloons_on_screen(d, russian), {})
+            d.post_hot_key()
+            second = wait_until(lambda: list(balloons_on_screen(d, russian)), 10,
+                                "the press did not show the Russian text")
+            self.assertIn((first[0], second[0]), texts, "the Russian text belongs to the English one")
+            d.post_hot_key()
+            wait_until(lambda: not balloons_on_screen(d, russian) and balloons_on_screen(d, english),
+                       10, "the next press did not show a new English text alone")
             self.assertIsNone(prog.poll())
 
 
