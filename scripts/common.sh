@@ -6,7 +6,7 @@ BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev lib
 FUZZ_PACKAGES="clang libclang-rt-dev"
 # The Windows cross build and its tests under Wine.
 WINDOWS_BUILD_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build cmake"
-WINE_PACKAGES="wine wine64 fonts-wine fonts-liberation"
+WINE_PACKAGES="wine wine64 fonts-wine fonts-liberation locales"
 DESKTOP_PACKAGES="xvfb xauth xdotool openbox trayer x11-utils wmctrl imagemagick xterm at-spi2-core python3-pyatspi dbus-x11"
 
 # Installs the packages that are missing, or tells the one line to run.
@@ -68,4 +68,11 @@ wine_prefix_for() {
     touch "$prefix/quillora-test-environment"
   fi
   echo "$prefix"
+}
+
+# The Russian locale, whose code page (Windows-1251) Wine gives the Windows
+# programs that compare the settings file with the system's own functions.
+ensure_russian_locale() {
+  locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' && return 0
+  localedef -i ru_RU -f UTF-8 ru_RU.UTF-8 || { echo "cannot make the ru_RU.UTF-8 locale" >&2; exit 1; }
 }
