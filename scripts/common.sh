@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/run and scripts/test: the Debian packages and the build.
 
-BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-keysyms1-dev fonts-dejavu-core fp-utils-3.2.2"
+BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev libxcb-keysyms1-dev fonts-dejavu-core fp-utils-3.2.2"
 # clang with libFuzzer (libclang-rt-dev follows Debian's default clang) for the fuzzers.
 FUZZ_PACKAGES="clang libclang-rt-dev"
 # The Windows cross build and its tests under Wine.

@@ -6,6 +6,7 @@
 #include "app/form1.h"
 #include "app/program_icon.h"
 #include "app/program_paths.h"
+#include "app/qt_translations.h"
 #include "platform/instance_marker.h"
 #include "platform/taskbar.h"
 #include "run/form3.h"
@@ -21,6 +22,7 @@ int RunQuillora(int argc, char *argv[])
     // settings window is what ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ProgramIcon());
+    InstallQtTranslations(app);
 
     TForm1 form1(ProgramFolderOf(QApplication::applicationFilePath()));
     TForm3 form3(&form1);
