@@ -74,8 +74,9 @@ QPushButton *Button(const QString &caption, QWidget *parent, const QRect &place)
 TForm1::TForm1(const QString &programFolder, QWidget *parent) : QMainWindow(parent), ProgramFolder(programFolder)
 {
     setWindowTitle(QStringLiteral("Quillora"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // Customized, so the window system shows exactly these: no maximise box on a window of fixed size.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     QPalette p = palette();
     p.setColor(QPalette::Window, WindowColor);
     setPalette(p);

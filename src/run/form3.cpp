@@ -32,7 +32,7 @@ void Separator(QWidget *parent, int x, int y, int width)
 
 } // namespace
 
-TForm3::TForm3(TForm1 *form1) : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+TForm3::TForm3(TForm1 *form1) : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                                                      | Qt::MSWindowsFixedSizeDialogHint),
                                 m_form1(form1)
 {

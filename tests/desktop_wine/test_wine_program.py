@@ -7,7 +7,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_desktop import (WineDesktop, wait_until, WS_EX_APPWINDOW, WS_EX_NOACTIVATE,  # noqa: E402
-                          WS_EX_TOOLWINDOW, WS_EX_TOPMOST)
+                          WS_EX_TOOLWINDOW, WS_EX_TOPMOST, WS_MAXIMIZEBOX, WS_MINIMIZEBOX)
 from harness import all_texts, built_in_training_texts, mouse_click_at  # noqa: E402
 
 TITLE = "Quillora"
@@ -77,6 +77,8 @@ class WineProgramTest(unittest.TestCase):
             [info] = [w for w in d.probe_windows(TITLE) if w["visible"]]
             self.assertNotEqual(info["owner"], 0, "the settings window has an owner")
             self.assertFalse(info["exstyle"] & WS_EX_APPWINDOW, "nothing forces a task-bar button")
+            self.assertTrue(info["style"] & WS_MINIMIZEBOX, "the settings window has a minimise box")
+            self.assertFalse(info["style"] & WS_MAXIMIZEBOX, "a window of fixed size has no maximise box")
 
             # A second copy ends at once with status 0 and shows nothing.
             second = d.start_program()

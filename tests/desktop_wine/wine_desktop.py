@@ -30,8 +30,11 @@ sys.path.insert(0, os.path.join(_HERE, "..", "desktop"))
 from harness import Desktop, DesktopError, wait_until  # noqa: E402
 
 __all__ = ["WineDesktop", "DesktopError", "wait_until",
-           "WS_EX_TOOLWINDOW", "WS_EX_TOPMOST", "WS_EX_NOACTIVATE", "WS_EX_APPWINDOW"]
+           "WS_EX_TOOLWINDOW", "WS_EX_TOPMOST", "WS_EX_NOACTIVATE", "WS_EX_APPWINDOW",
+           "WS_MAXIMIZEBOX", "WS_MINIMIZEBOX"]
 
+WS_MAXIMIZEBOX = 0x00010000
+WS_MINIMIZEBOX = 0x00020000
 WS_EX_TOPMOST = 0x00000008
 WS_EX_TOOLWINDOW = 0x00000080
 WS_EX_APPWINDOW = 0x00040000
