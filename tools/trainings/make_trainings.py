@@ -24,6 +24,7 @@ import gettext
 import glob
 import gzip
 import json
+import math
 import os
 import re
 import sys
@@ -187,6 +188,8 @@ def fix_en(en):
 
 def fix_ru(ru):
     ru = re.sub(r'-л\.', '-либо', ru)
+    # the dictionary lists exclamations as "вот именно!, правильно!"
+    ru = re.sub(r'([!?]),\s*', r'\1; ', ru)
     ru = re.sub('[\"«»]', '', ru)
     return re.sub(r'\s+', ' ', ru).strip(' ,;:-')
 
@@ -264,6 +267,23 @@ def is_literal_example(en):
     return len(words) >= 6 or (len(words) >= 4 and words[0] in SUBJECTS)
 
 
+PRONOUNS = {'he', 'she', 'it', 'they', 'we', 'i', 'you', 'everybody', 'everyone', 'nobody', 'somebody',
+            'someone', 'everything', 'nothing', 'this', 'that', 'there', "i'm", "he's", "she's", "it's",
+            "they're", "we're", "you're", "that's", "there's"}
+
+
+def is_plain_statement(en):
+    """A short statement led by a pronoun ("he saw me", "everybody is happy"): its words teach
+    nothing together. An idiom of that shape is kept by the review (the keep lines)."""
+    words = en.lower().rstrip('?!.').split()
+    return not en.endswith('?') and not en.endswith('!') and 2 <= len(words) <= 5 and words[0] in PRONOUNS
+
+
+def shares_stem(a, b):
+    stems = {w[:4] for w in re.findall('[а-яё]{4,}', b.lower())}
+    return any(w[:4] in stems for w in re.findall('[а-яё]{4,}', a.lower()))
+
+
 # ---------------------------------------------------------------- frequency
 
 def load_ranks(path):
@@ -286,12 +306,17 @@ def make_score(ranks):
         return 200000
 
     def score(en):
+        """How rare the whole expression is, lower is commoner.
+
+        The rarest word alone would put "I am thirsty" among hard idioms and "by your leave"
+        among easy ones. Without counts of whole phrases, the estimate takes every word into
+        account: the mean of the words' log ranks, raised for each word past the second, since a
+        longer fixed sequence is met less often than any of its words."""
         ws = [w for w in re.findall(r"[A-Za-z][A-Za-z']*", en) if w.lower() not in IGNORE]
         if not ws:
             return 0.0
-        rs = sorted(word_rank(w) for w in ws)
-        # the rarest word decides; the mean breaks ties
-        return rs[-1] + sum(rs) / len(rs) / 10
+        logs = [math.log10(word_rank(w)) for w in ws]
+        return sum(logs) / len(logs) + 0.35 * max(0, len(ws) - 2)
     return score
 
 
@@ -299,6 +324,7 @@ def make_score(ranks):
 
 def read_overrides(path):
     rejects, fixes, terms, adds = set(), {}, {}, collections.defaultdict(list)
+    levels, keep = {}, set()
     with open(path, encoding='utf-8') as f:
         for n, line in enumerate(f, 1):
             line = line.rstrip('\n')
@@ -314,12 +340,16 @@ def read_overrides(path):
             elif tag == 'term':
                 en, _, ru = rest.partition('=')
                 terms[en.strip().lower()] = ru.strip()
+            elif tag in ('level1000', 'level4135'):
+                levels[rest.lower()] = tag[5:]
+            elif tag == 'keep':
+                keep.add(rest.lower())
             elif tag in ('add1000', 'add4135', 'add1660', 'add1125'):
                 en, _, ru = rest.partition('=')
                 adds[tag[3:]].append((en.strip(), ru.strip()))
             else:
                 sys.exit(f'{path}:{n}: unknown line: {line}')
-    return rejects, fixes, terms, adds
+    return rejects, fixes, terms, adds, levels, keep
 
 
 # ---------------------------------------------------------------- computing terms
@@ -356,7 +386,7 @@ def main():
     ap.add_argument('--plain', help='also write the plain (unreversed) UTF-8 lines here, for review')
     args = ap.parse_args()
 
-    rejects, fixes, terms, adds = read_overrides(os.path.join(HERE, 'overrides.txt'))
+    rejects, fixes, terms, adds, levels, keep = read_overrides(os.path.join(HERE, 'overrides.txt'))
     score = make_score(load_ranks(args.subtlex))
 
     recs = []
@@ -397,74 +427,72 @@ def main():
                 sys.exit(f'overrides.txt: bad added line: {en}={ru}')
             take(name, en, ru, score(en))
 
-    # 1125: slang and American colloquialisms, then colloquial idioms.
-    def slangy(r):
-        own = r['own'] if r['kind'] == 'phrase' else r['all']
-        return bool(own & SLANG) or {'_ам.', '_разг.'} <= own
-
     def clean_labels(r, allowed):
         return not (r['all'] - allowed)
 
-    pool = sorted((r for r in cands if slangy(r) and clean_labels(r, GRAMMAR | COLLOQUIAL | SLANG)),
+    # 1125: American slang and informal speech. Most of it is written by hand (the add lines):
+    # the dictionary's slang is of its time. From the dictionary only what is itself labelled
+    # slang, or American and colloquial at once, is taken. A phrase does not inherit the label
+    # of the sense it stands under ("wretched toothache" under a colloquial sense of
+    # "wretched"), and an Americanism alone is standard American English, not slang
+    # ("patrolman", "zip code").
+    def slangy(r):
+        return bool(r['own'] & SLANG) or {'_ам.', '_разг.'} <= r['own']
+
+    pool = sorted((r for r in cands if slangy(r) and clean_labels(r, GRAMMAR | COLLOQUIAL | SLANG)
+                   and not is_literal_example(r['en']) and not is_plain_statement(r['en'])),
                   key=lambda r: r['score'])
-    for r in pool:
-        take('1125', r['en'], r['ru'], r['score'])
-    pool = sorted((r for r in cands if r['kind'] == 'phrase' and '_разг.' in r['own']
-                   and clean_labels(r, GRAMMAR | COLLOQUIAL) and not is_literal_example(r['en'])),
-                  key=lambda r: r['score'])
-    for r in pool:
-        take('1125', r['en'], r['ru'], r['score'])
-    # then phrases of a colloquial sense
-    pool = sorted((r for r in cands if r['kind'] == 'phrase' and '_разг.' in r['all']
-                   and clean_labels(r, GRAMMAR | COLLOQUIAL) and not is_literal_example(r['en'])),
-                  key=lambda r: r['score'])
-    for r in pool:
-        take('1125', r['en'], r['ru'], r['score'])
-    # Hand review rejects most slang senses of common words, which leaves the pools above short;
-    # a headword whose first sense is colloquial or American ("babysitter", "so long") is the
-    # everyday meaning and belongs to no other training.
-    pool = sorted((r for r in cands if r['kind'] == 'sense' and r['first'] and r['own'] & (COLLOQUIAL | SLANG)
-                   and clean_labels(r, GRAMMAR | COLLOQUIAL | SLANG)), key=lambda r: r['score'])
     for r in pool:
         take('1125', r['en'], r['ru'], r['score'])
 
-    # 1660: computing terms from the office suite, then the dictionary's subject terms.
+    # 1660: computing, the internet and office work: the words of the programs a learner uses
+    # all day. Interface strings of the office suite kept by the review (the term lines), and
+    # terms written by hand (the add lines); the dictionary's subject terms are of other fields.
     catalog = lo_catalog(args.lo_dir)
+    everyday = {}
+    for r in recs:
+        if r['kind'] == 'sense' and r['first']:
+            ru = r['ru']  # already joined where the record became a candidate
+            everyday.setdefault(r['head'].lower(), ru if isinstance(ru, str) else join_ru(ru))
     for en, ru in terms.items():
         if not ru:
             if en not in catalog:
                 sys.exit(f'overrides.txt: term not in the office suite catalogue: {en}')
             ru = lower_first(catalog[en].most_common(1)[0][0])
+            # A one-word term whose everyday sense differs ("cell": клетка, ячейка) would teach
+            # only the special one; such a term must be given with its Russian spelled out in
+            # the review, everyday sense first.
+            common = everyday.get(en)
+            if (' ' not in en and common and score(en) < 3.7
+                    and not shares_stem(ru, common)):
+                print(f'overrides.txt: term "{en}" has an everyday sense "{common}"; '
+                         f'write it as term {en}=EVERYDAY; {ru}')
         if not valid_pair(en, ru):
             sys.exit(f'overrides.txt: bad term: {en}={ru}')
         take('1660', en, ru, score(en))
-    pool = []
-    for r in cands:
-        if r['all'] & (VULGAR | SLANG) or r['all'] - GRAMMAR - SCIENCE - {'_ам.'}:
-            continue
-        if r['kind'] == 'sense':
-            # a common word whose first sense is a special one would teach the wrong meaning
-            if r['first'] and r['own'] & SCIENCE and score(r['en']) > 6000:
-                pool.append(r)
-        elif (r['own'] & SCIENCE or r['all'] & SCIENCE and r['score'] > 4000) and is_term_phrase(r):
-            pool.append(r)
-    for r in sorted(pool, key=lambda r: r['score']):
-        take('1660', r['en'], r['ru'], r['score'])
 
-    # 1000 and 4135: everyday expressions, commonest words first.
+    # 1000 and 4135: everyday expressions, the commonest first; the review may move an
+    # expression to the other level (the level lines).
     pool = sorted((r for r in cands if r['kind'] == 'phrase' and clean_labels(r, GRAMMAR | COLLOQUIAL)
-                   and not is_literal_example(r['en'])), key=lambda r: r['score'])
+                   and not is_literal_example(r['en'])
+                   and (r['key'] in keep or not is_plain_statement(r['en']))), key=lambda r: r['score'])
     for r in pool:
-        if len(r['en'].split()) <= 6:
+        if levels.get(r['key']) == '1000':
+            take('1000', r['en'], r['ru'], r['score'])
+    for r in pool:
+        if len(r['en'].split()) <= 5 and levels.get(r['key']) != '4135':
             take('1000', r['en'], r['ru'], r['score'])
     for r in pool:
         take('4135', r['en'], r['ru'], r['score'])
 
+    short = [f'{name}: {len(files[name])} entries, {want} wanted' for name, want in COUNTS.items()
+             if len(files[name]) != want]
+    if short and not args.plain:
+        sys.exit('\n'.join(short))
+    print('\n'.join(short), file=sys.stderr)
     os.makedirs(args.out, exist_ok=True)
     for name, want in COUNTS.items():
         rows = sorted(files[name], key=lambda t: t[0])
-        if len(rows) != want:
-            sys.exit(f'{name}: {len(rows)} entries, {want} wanted')
         lines = [f'{en}={ru}' for _, en, ru in rows]
         data = b''.join(l[::-1].encode('cp1251') + b'\r\n' for l in lines)
         with open(os.path.join(args.out, f'{name}.o0o'), 'wb') as f:
