@@ -317,7 +317,13 @@ def make_score(ranks):
             return 0.0
         logs = [math.log10(word_rank(w)) for w in ws]
         return sum(logs) / len(logs) + 0.35 * max(0, len(ws) - 2)
-    return score
+
+    def rarest(en):
+        """The rank of the expression's rarest word in present-day film and television speech: a
+        word that speech hardly uses marks an expression as dated or specialist."""
+        ws = [w for w in re.findall(r"[A-Za-z][A-Za-z']*", en) if w.lower() not in IGNORE]
+        return max((word_rank(w) for w in ws), default=0)
+    return score, rarest
 
 
 # ---------------------------------------------------------------- overrides
@@ -387,7 +393,7 @@ def main():
     args = ap.parse_args()
 
     rejects, fixes, terms, adds, levels, keep = read_overrides(os.path.join(HERE, 'overrides.txt'))
-    score = make_score(load_ranks(args.subtlex))
+    score, rarest = make_score(load_ranks(args.subtlex))
 
     recs = []
     for head, body in read_dictd(os.path.join(args.dictd, 'mueller7.index'),
@@ -471,8 +477,10 @@ def main():
             sys.exit(f'overrides.txt: bad term: {en}={ru}')
         take('1660', en, ru, score(en))
 
-    # 1000 and 4135: everyday expressions, the commonest first; the review may move an
-    # expression to the other level (the level lines).
+    # 1000 and 4135: everyday expressions. Level 1 takes the commonest whole expressions; the
+    # review may move an expression to the other level (the level lines). Level 2 takes the rest
+    # whose words are all still in present-day use, the most current first, so that a phrase
+    # built on a word that today's speech has dropped comes last or not at all.
     pool = sorted((r for r in cands if r['kind'] == 'phrase' and clean_labels(r, GRAMMAR | COLLOQUIAL)
                    and not is_literal_example(r['en'])
                    and (r['key'] in keep or not is_plain_statement(r['en']))), key=lambda r: r['score'])
@@ -482,7 +490,7 @@ def main():
     for r in pool:
         if len(r['en'].split()) <= 5 and levels.get(r['key']) != '4135':
             take('1000', r['en'], r['ru'], r['score'])
-    for r in pool:
+    for r in sorted(pool, key=lambda r: (rarest(r['en']), r['score'])):
         take('4135', r['en'], r['ru'], r['score'])
 
     short = [f'{name}: {len(files[name])} entries, {want} wanted' for name, want in COUNTS.items()
