@@ -52,6 +52,22 @@ private:
     QStringList shown_;
 };
 
+// The English side reduced to what a learner reads as "the same phrase": case, punctuation and
+// hyphens aside, without the leading "to" of an infinitive and without the articles and forms of
+// "be" that only change its grammar, so that "to be on fire", "on fire" and "On-fire!" meet.
+QString nearKey(const QString &english)
+{
+    static const QRegularExpression nonWord(QStringLiteral("[^a-z0-9']+"));
+    static const QStringList filler = {QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("be"),
+                                       QStringLiteral("i'm"), QStringLiteral("am"), QStringLiteral("is"),
+                                       QStringLiteral("are")};
+    QStringList words = english.toLower().split(nonWord, Qt::SkipEmptyParts);
+    if (!words.isEmpty() && words.first() == QLatin1String("to"))
+        words.removeFirst();
+    words.removeIf([](const QString &w) { return filler.contains(w); });
+    return words.join(u' ');
+}
+
 } // namespace
 
 class TestShippedTrainings : public QObject {
@@ -157,6 +173,70 @@ private Q_SLOTS:
                 faults.add(i + 1, entries[i], "English side repeats an earlier line");
             else
                 firstLine.insert(key, i + 1);
+        }
+        QVERIFY2(faults.none(), faults.report().constData());
+    }
+
+    // What counts as the same phrase: forms a learner would take for one entry meet, phrases
+    // that only share words stay apart.
+    void nearKeyJoinsFormsOfOnePhrase_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("infinitive and bare") << "to be on fire" << "on fire" << true;
+        QTest::newRow("exclamation and verb") << "keep still!" << "to keep still" << true;
+        QTest::newRow("article") << "to take a breath" << "to take breath" << true;
+        QTest::newRow("hyphen and case") << "Show-off" << "to show off" << true;
+        QTest::newRow("I'm and to be") << "I'm starving" << "to be starving" << true;
+        QTest::newRow("the stays") << "by the sea" << "by sea" << false;
+        QTest::newRow("right and the right") << "to be right" << "to the right" << false;
+        QTest::newRow("somebody and something") << "to fall for somebody" << "to fall for something" << false;
+    }
+    void nearKeyJoinsFormsOfOnePhrase()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(nearKey(a) == nearKey(b), same);
+    }
+
+    // A phrase in two trainings, or twice in one under two forms, shows the learner the same
+    // thing twice; a synonym pair keeps only its present-day form.
+    void noNearDuplicatesBetweenTrainings_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        const QStringList names = {QStringLiteral("1000.o0o"), QStringLiteral("4135.o0o"),
+                                   QStringLiteral("1660.o0o"), QStringLiteral("1125.o0o")};
+        for (qsizetype i = 0; i < names.size(); ++i)
+            for (qsizetype j = i; j < names.size(); ++j)
+                QTest::newRow(qPrintable(names[i].left(4) + u'/' + names[j].left(4))) << names[i] << names[j];
+    }
+    void noNearDuplicatesBetweenTrainings()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const QStringList a = plainEntries(readShipped(first));
+        const QStringList b = first == second ? QStringList() : plainEntries(readShipped(second));
+        QVERIFY(!a.isEmpty());
+        QVERIFY(first == second || !b.isEmpty());
+        // Within one file every repeat is a fault; between two, only a phrase of the second that
+        // the first already holds (each file's own repeats are its own row's).
+        QHash<QString, QString> seen;  // key -> "file:line entry" where it first stood
+        Faults faults;
+        for (int i = 0; i < a.size(); ++i) {
+            const QString key = nearKey(a[i].section(u'=', 0, 0));
+            const auto it = seen.constFind(key);
+            if (it != seen.constEnd())
+                faults.add(i + 1, a[i] + QStringLiteral(" ~ ") + *it, "near-duplicate");
+            else
+                seen.insert(key, QStringLiteral("%1:%2 %3").arg(first).arg(i + 1).arg(a[i]));
+        }
+        for (int i = 0; i < b.size(); ++i) {
+            const auto it = seen.constFind(nearKey(b[i].section(u'=', 0, 0)));
+            if (it != seen.constEnd())
+                faults.add(i + 1, b[i] + QStringLiteral(" ~ ") + *it, "near-duplicate");
         }
         QVERIFY2(faults.none(), faults.report().constData());
     }
