@@ -270,6 +270,18 @@ def is_term_phrase(r):
             and r['en'][-1] not in '?!' and not r['ru'].endswith('ся'))
 
 
+FUNCTION_WORDS = PARTICLES | SUBJECTS | {'of', 'and', 'or', 'as', 'like', 'than', 'not', 'no', 'all', 'one', "one's",
+                                         'somebody', "somebody's", 'something', 'oneself'}
+
+
+def is_plain_compound(en):
+    """A noun with an adjective or another noun ("thick forest", "table salt"): as a rule a
+    description, not a set expression; one that is a set expression is added by the review."""
+    words = en.lower().split()
+    return (2 <= len(words) <= 3 and not en.endswith(('?', '!')) and words[0] != 'to'
+            and not any(w in FUNCTION_WORDS for w in words))
+
+
 def is_literal_example(en):
     """A narrative example sentence rather than a set phrase."""
     words = en.lower().rstrip('?!.').split()
@@ -503,7 +515,7 @@ def main():
     for r in pool:
         if len(r['en'].split()) <= 5 and levels.get(r['key']) != '4135':
             take('1000', r['en'], r['ru'], r['score'])
-    for r in sorted(pool, key=lambda r: (rarest(r['en']), r['score'])):
+    for r in sorted(pool, key=lambda r: (is_plain_compound(r['en']), rarest(r['en']), r['score'])):
         take('4135', r['en'], r['ru'], r['score'])
 
     short = [f'{name}: {len(files[name])} entries, {want} wanted' for name, want in COUNTS.items()
