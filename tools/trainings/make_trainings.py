@@ -353,7 +353,7 @@ def make_score(ranks):
 
 def read_overrides(path):
     rejects, fixes, terms, adds = set(), {}, {}, collections.defaultdict(list)
-    levels, keep = {}, set()
+    levels, keep, approved = {}, set(), set()
     with open(path, encoding='utf-8') as f:
         for n, line in enumerate(f, 1):
             line = line.rstrip('\n')
@@ -373,12 +373,14 @@ def read_overrides(path):
                 levels[rest.lower()] = tag[5:]
             elif tag == 'keep':
                 keep.add(rest.lower())
+            elif tag == 'ok':
+                approved.add(rest.lower())
             elif tag in ('add1000', 'add4135', 'add1660', 'add1125'):
                 en, _, ru = rest.partition('=')
                 adds[tag[3:]].append((en.strip(), ru.strip()))
             else:
                 sys.exit(f'{path}:{n}: unknown line: {line}')
-    return rejects, fixes, terms, adds, levels, keep
+    return rejects, fixes, terms, adds, levels, keep, approved
 
 
 # ---------------------------------------------------------------- computing terms
@@ -417,7 +419,7 @@ def main():
                     help='write the files even when the review leaves one short, to read the fill-ins')
     args = ap.parse_args()
 
-    rejects, fixes, terms, adds, levels, keep = read_overrides(os.path.join(HERE, 'overrides.txt'))
+    rejects, fixes, terms, adds, levels, keep, approved = read_overrides(os.path.join(HERE, 'overrides.txt'))
     score, rarest = make_score(load_ranks(args.subtlex))
 
     recs = []
@@ -515,7 +517,9 @@ def main():
     for r in pool:
         if len(r['en'].split()) <= 5 and levels.get(r['key']) != '4135':
             take('1000', r['en'], r['ru'], r['score'])
-    for r in sorted(pool, key=lambda r: (is_plain_compound(r['en']), rarest(r['en']), r['score'])):
+    # Entries the review has read and kept (the ok lines) come before those it has not read.
+    for r in sorted(pool, key=lambda r: (r['key'] not in approved, is_plain_compound(r['en']),
+                                         rarest(r['en']), r['score'])):
         take('4135', r['en'], r['ru'], r['score'])
 
     short = [f'{name}: {len(files[name])} entries, {want} wanted' for name, want in COUNTS.items()
