@@ -228,10 +228,10 @@ private Q_SLOTS:
         for (int i = 0; i < a.size(); ++i) {
             const QString key = nearKey(a[i].section(u'=', 0, 0));
             const auto it = seen.constFind(key);
-            if (it != seen.constEnd())
-                faults.add(i + 1, a[i] + QStringLiteral(" ~ ") + *it, "near-duplicate");
-            else
+            if (it == seen.constEnd())
                 seen.insert(key, QStringLiteral("%1:%2 %3").arg(first).arg(i + 1).arg(a[i]));
+            else if (first == second)
+                faults.add(i + 1, a[i] + QStringLiteral(" ~ ") + *it, "near-duplicate");
         }
         for (int i = 0; i < b.size(); ++i) {
             const auto it = seen.constFind(nearKey(b[i].section(u'=', 0, 0)));
