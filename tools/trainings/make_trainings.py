@@ -58,11 +58,6 @@ GRAMMAR = {'_a.', '_n.', '_v.', '_adv.', '_attr.', '_pl.', '_p-p.', '_pres-p.', 
            '_I', '_II', '_III', '_IV', '_V'}
 COLLOQUIAL = {'_разг.', '_перен.', '_посл.', '_шутл.', '_ирон.', '_ам.'}
 SLANG = {'_жарг.'}
-VULGAR = {'_груб.', '_непр.', '_презр.', '_бран.', '_вульг.', '_пренебр.'}
-SCIENCE = {'_мат.', '_физ.', '_хим.', '_биол.', '_мед.', '_анат.', '_эл.', '_рад.', '_астр.', '_геол.', '_бот.',
-           '_зоол.', '_физиол.', '_мин.', '_геом.', '_тех.', '_авт.', '_ав.', '_стр.', '_архит.', '_эк.', '_фин.',
-           '_юр.', '_лингв.', '_грам.', '_филос.', '_ком.', '_фот.', '_тлв.', '_муз.', '_полит.', '_геогр.',
-           '_метео.', '_опт.', '_псих.', '_стат.', '_лог.'}
 
 # Words that do not tell how common a phrase is.
 IGNORE = {'one', "one's", 'oneself', 'somebody', "somebody's", 'something', 'a', 'an', 'the', 'to'}
@@ -262,14 +257,6 @@ PARTICLES = {'in', 'on', 'up', 'out', 'off', 'by', 'over', 'down', 'away', 'back
              'with', 'through', 'around', 'round', 'into', 'upon', 'under', 'from', 'along', 'forward'}
 
 
-def is_term_phrase(r):
-    """A noun phrase of a subject field that names its headword, such as "acid salt"."""
-    words = r['key'].split()
-    return (2 <= len(words) <= 3 and r['head'].lower() in r['key'] and words[0] not in PARTICLES | SUBJECTS
-            and words[-1] not in PARTICLES and words[0] not in ('to', 'no', 'be', 'not')
-            and r['en'][-1] not in '?!' and not r['ru'].endswith('ся'))
-
-
 FUNCTION_WORDS = PARTICLES | SUBJECTS | {'of', 'and', 'or', 'as', 'like', 'than', 'not', 'no', 'all', 'one', "one's",
                                          'somebody', "somebody's", 'something', 'oneself'}
 
@@ -303,6 +290,7 @@ def is_plain_statement(en):
 
 
 def shares_stem(a, b):
+    """Whether two Russian texts share a word, judged by its first four letters."""
     stems = {w[:4] for w in re.findall('[а-яё]{4,}', b.lower())}
     return any(w[:4] in stems for w in re.findall('[а-яё]{4,}', a.lower()))
 
