@@ -54,17 +54,51 @@ private:
 
 // The English side reduced to what a learner reads as "the same phrase": case, punctuation and
 // hyphens aside, without the leading "to" of an infinitive and without the articles and forms of
-// "be" that only change its grammar, so that "to be on fire", "on fire" and "On-fire!" meet.
+// "be" that only change its grammar, so that "to be on fire", "on fire" and "On-fire!" meet. The
+// imperative and the dictionary form meet too ("mind your own business!", "to mind one's own
+// business"): every possessive stands for "one's", every reflexive for "oneself". An object placed
+// last ("to miss the point of something") is the phrase itself when at least three words are left
+// and they do not end in a particle: "to get back to somebody", "to go out with somebody" and "to
+// let oneself in for something" are other phrasal verbs than "to get back", "to go out" and "to let
+// oneself in".
 QString nearKey(const QString &english)
 {
     static const QRegularExpression nonWord(QStringLiteral("[^a-z0-9']+"));
     static const QStringList filler = {QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("be"),
                                        QStringLiteral("i'm"), QStringLiteral("am"), QStringLiteral("is"),
                                        QStringLiteral("are")};
+    static const QStringList possessive = {QStringLiteral("one's"), QStringLiteral("your"), QStringLiteral("my"),
+                                           QStringLiteral("his"), QStringLiteral("her"), QStringLiteral("their"),
+                                           QStringLiteral("our"), QStringLiteral("somebody's"),
+                                           QStringLiteral("someone's")};
+    static const QStringList reflexive = {QStringLiteral("yourself"), QStringLiteral("myself"),
+                                          QStringLiteral("himself"), QStringLiteral("herself"),
+                                          QStringLiteral("themselves"), QStringLiteral("ourselves")};
+    static const QStringList preposition = {
+        QStringLiteral("of"), QStringLiteral("for"), QStringLiteral("with"), QStringLiteral("to"),
+        QStringLiteral("on"), QStringLiteral("at"), QStringLiteral("about"), QStringLiteral("in"),
+        QStringLiteral("into"), QStringLiteral("from"), QStringLiteral("against"), QStringLiteral("over")};
+    static const QStringList particle = {QStringLiteral("in"), QStringLiteral("on"), QStringLiteral("out"),
+                                         QStringLiteral("up"), QStringLiteral("off"), QStringLiteral("down"),
+                                         QStringLiteral("away"), QStringLiteral("back"), QStringLiteral("over"),
+                                         QStringLiteral("through"), QStringLiteral("along"), QStringLiteral("around")};
     QStringList words = english.toLower().split(nonWord, Qt::SkipEmptyParts);
     if (!words.isEmpty() && words.first() == QLatin1String("to"))
         words.removeFirst();
     words.removeIf([](const QString &w) { return filler.contains(w); });
+    for (QString &w : words) {
+        if (possessive.contains(w))
+            w = QStringLiteral("one's");
+        else if (reflexive.contains(w))
+            w = QStringLiteral("oneself");
+        else if (w == QLatin1String("someone"))
+            w = QStringLiteral("somebody");
+    }
+    const bool object = !words.isEmpty()
+        && (words.last() == QLatin1String("something") || words.last() == QLatin1String("somebody"));
+    if (object && words.size() >= 5 && preposition.contains(words[words.size() - 2])
+        && !particle.contains(words[words.size() - 3]))
+        words.resize(words.size() - 2);
     return words.join(u' ');
 }
 
@@ -192,6 +226,15 @@ private Q_SLOTS:
         QTest::newRow("the stays") << "by the sea" << "by sea" << false;
         QTest::newRow("right and the right") << "to be right" << "to the right" << false;
         QTest::newRow("somebody and something") << "to fall for somebody" << "to fall for something" << false;
+        QTest::newRow("imperative and infinitive") << "mind your own business!" << "to mind one's own business" << true;
+        QTest::newRow("possessives") << "to hurt somebody's feelings" << "to hurt one's feelings" << true;
+        QTest::newRow("reflexive") << "help yourself!" << "to help oneself" << true;
+        QTest::newRow("object placed last") << "to miss the point of something" << "to miss the point" << true;
+        QTest::newRow("object with to") << "to get in touch with someone" << "to get in touch" << true;
+        QTest::newRow("a short phrase keeps its object") << "to fall for somebody" << "to fall" << false;
+        QTest::newRow("a phrasal verb keeps its object") << "to go out with somebody" << "to go out" << false;
+        QTest::newRow("particle before the object") << "to let oneself in for something" << "to let oneself in" << false;
+        QTest::newRow("an object inside stays") << "to give something a try" << "to give a try" << false;
     }
     void nearKeyJoinsFormsOfOnePhrase()
     {

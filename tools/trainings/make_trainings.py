@@ -341,7 +341,7 @@ def make_score(ranks):
 
 def read_overrides(path):
     rejects, fixes, terms, adds = set(), {}, {}, collections.defaultdict(list)
-    levels, keep, approved = {}, set(), set()
+    levels, keep, approved, weak = {}, set(), set(), set()
     with open(path, encoding='utf-8') as f:
         for n, line in enumerate(f, 1):
             line = line.rstrip('\n')
@@ -363,12 +363,14 @@ def read_overrides(path):
                 keep.add(rest.lower())
             elif tag == 'ok':
                 approved.add(rest.lower())
+            elif tag == 'weak':
+                weak.add(rest.lower())
             elif tag in ('add1000', 'add4135', 'add1660', 'add1125'):
                 en, _, ru = rest.partition('=')
                 adds[tag[3:]].append((en.strip(), ru.strip()))
             else:
                 sys.exit(f'{path}:{n}: unknown line: {line}')
-    return rejects, fixes, terms, adds, levels, keep, approved
+    return rejects, fixes, terms, adds, levels, keep, approved, weak
 
 
 # ---------------------------------------------------------------- computing terms
@@ -407,7 +409,7 @@ def main():
                     help='write the files even when the review leaves one short, to read the fill-ins')
     args = ap.parse_args()
 
-    rejects, fixes, terms, adds, levels, keep, approved = read_overrides(os.path.join(HERE, 'overrides.txt'))
+    rejects, fixes, terms, adds, levels, keep, approved, weak = read_overrides(os.path.join(HERE, 'overrides.txt'))
     score, rarest = make_score(load_ranks(args.subtlex))
 
     recs = []
@@ -505,9 +507,11 @@ def main():
     for r in pool:
         if len(r['en'].split()) <= 5 and levels.get(r['key']) != '4135':
             take('1000', r['en'], r['ru'], r['score'])
-    # Entries the review has read and kept (the ok lines) come before those it has not read.
-    for r in sorted(pool, key=lambda r: (r['key'] not in approved, is_plain_compound(r['en']),
-                                         rarest(r['en']), r['score'])):
+    # Entries the review has read and kept (the ok lines) come before those it has not read; of
+    # those, the ones judged weak for level 2 (a free combination, a level-1 phrase, a bookish
+    # form: the weak lines) come last, so that every hand-written entry pushes one of them out.
+    for r in sorted(pool, key=lambda r: (r['key'] not in approved, r['key'] in weak,
+                                         is_plain_compound(r['en']), rarest(r['en']), r['score'])):
         take('4135', r['en'], r['ru'], r['score'])
 
     short = [f'{name}: {len(files[name])} entries, {want} wanted' for name, want in COUNTS.items()
