@@ -507,12 +507,13 @@ def main():
     for r in pool:
         if len(r['en'].split()) <= 5 and levels.get(r['key']) != '4135':
             take('1000', r['en'], r['ru'], r['score'])
-    # Entries the review has read and kept (the ok lines) come before those it has not read; of
-    # those, the ones judged weak for level 2 (a free combination, a level-1 phrase, a bookish
-    # form: the weak lines) come last, so that every hand-written entry pushes one of them out.
-    for r in sorted(pool, key=lambda r: (r['key'] not in approved, r['key'] in weak,
-                                         is_plain_compound(r['en']), rarest(r['en']), r['score'])):
-        take('4135', r['en'], r['ru'], r['score'])
+    # Level 2 takes only dictionary phrases the review has read and kept (the ok lines), never
+    # one it has not read nor one it judged weak for level 2 (a free combination, a level-1
+    # phrase, a bookish form: the weak lines); the hand-written entries make up the rest, and a
+    # shortfall stops the build instead of letting unread phrases in.
+    for r in sorted(pool, key=lambda r: (is_plain_compound(r['en']), rarest(r['en']), r['score'])):
+        if r['key'] in approved and r['key'] not in weak:
+            take('4135', r['en'], r['ru'], r['score'])
 
     short = [f'{name}: {len(files[name])} entries, {want} wanted' for name, want in COUNTS.items()
              if len(files[name]) != want]
