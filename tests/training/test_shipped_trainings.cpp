@@ -56,7 +56,8 @@ private:
 // hyphens aside, without the leading "to" of an infinitive and without the articles and forms of
 // "be" that only change its grammar, so that "to be on fire", "on fire" and "On-fire!" meet. The
 // imperative and the dictionary form meet too ("mind your own business!", "to mind one's own
-// business"): every possessive stands for "one's", every reflexive for "oneself". An object placed
+// business"): every possessive stands for "one's", every reflexive for "oneself", and a British
+// spelling for its American twin ("favour", "favor"). An object placed
 // last ("to miss the point of something") is the phrase itself when at least three words are left
 // and they do not end in a particle: "to get back to somebody", "to go out with somebody" and "to
 // let oneself in for something" are other phrasal verbs than "to get back", "to go out" and "to let
@@ -82,6 +83,15 @@ QString nearKey(const QString &english)
                                          QStringLiteral("up"), QStringLiteral("off"), QStringLiteral("down"),
                                          QStringLiteral("away"), QStringLiteral("back"), QStringLiteral("over"),
                                          QStringLiteral("through"), QStringLiteral("along"), QStringLiteral("around")};
+    // British spellings that have an American twin in the trainings ("to do somebody a favour").
+    static const QHash<QString, QString> american = {
+        {QStringLiteral("favour"), QStringLiteral("favor")},     {QStringLiteral("colour"), QStringLiteral("color")},
+        {QStringLiteral("colours"), QStringLiteral("colors")},   {QStringLiteral("honour"), QStringLiteral("honor")},
+        {QStringLiteral("behaviour"), QStringLiteral("behavior")}, {QStringLiteral("humour"), QStringLiteral("humor")},
+        {QStringLiteral("labour"), QStringLiteral("labor")},     {QStringLiteral("neighbour"), QStringLiteral("neighbor")},
+        {QStringLiteral("rumour"), QStringLiteral("rumor")},     {QStringLiteral("grey"), QStringLiteral("gray")},
+        {QStringLiteral("offence"), QStringLiteral("offense")},  {QStringLiteral("defence"), QStringLiteral("defense")},
+        {QStringLiteral("edgeways"), QStringLiteral("edgewise")}};
     QStringList words = english.toLower().split(nonWord, Qt::SkipEmptyParts);
     if (!words.isEmpty() && words.first() == QLatin1String("to"))
         words.removeFirst();
@@ -93,6 +103,8 @@ QString nearKey(const QString &english)
             w = QStringLiteral("oneself");
         else if (w == QLatin1String("someone"))
             w = QStringLiteral("somebody");
+        else if (const auto it = american.constFind(w); it != american.constEnd())
+            w = *it;
     }
     const bool object = !words.isEmpty()
         && (words.last() == QLatin1String("something") || words.last() == QLatin1String("somebody"));
@@ -229,6 +241,8 @@ private Q_SLOTS:
         QTest::newRow("imperative and infinitive") << "mind your own business!" << "to mind one's own business" << true;
         QTest::newRow("possessives") << "to hurt somebody's feelings" << "to hurt one's feelings" << true;
         QTest::newRow("reflexive") << "help yourself!" << "to help oneself" << true;
+        QTest::newRow("British spelling") << "to do somebody a favour" << "to do somebody a favor" << true;
+        QTest::newRow("only listed spellings") << "four hours" << "for hours" << false;
         QTest::newRow("object placed last") << "to miss the point of something" << "to miss the point" << true;
         QTest::newRow("object with to") << "to get in touch with someone" << "to get in touch" << true;
         QTest::newRow("a short phrase keeps its object") << "to fall for somebody" << "to fall" << false;
