@@ -22,8 +22,9 @@
 # What the files hold:
 #   1000  level 1: the commonest whole expressions of the dictionary's phrases, plus
 #         everyday expressions written by hand;
-#   4135  level 2: the other phrases whose words are all in present-day use, plus idioms,
-#         phrasal verbs and set expressions written by hand;
+#   4135  level 2: idioms, phrasal verbs, set expressions and proverbs written by hand, plus
+#         the dictionary phrases the review read and kept (ok lines, not weak ones) and the
+#         harder expressions moved up from level 1 (level4135 lines);
 #   1660  computing, the internet and office work: office-suite interface strings kept
 #         by the review, plus terms written by hand;
 #   1125  American slang: the dictionary's own slang and American colloquialisms, plus
