@@ -52,6 +52,68 @@ private:
     QStringList shown_;
 };
 
+// The English side reduced to what a learner reads as "the same phrase": case, punctuation and
+// hyphens aside, without the leading "to" of an infinitive and without the articles and forms of
+// "be" that only change its grammar, so that "to be on fire", "on fire" and "On-fire!" meet. The
+// imperative and the dictionary form meet too ("mind your own business!", "to mind one's own
+// business"): every possessive stands for "one's", every reflexive for "oneself", and a British
+// spelling for its American twin ("favour", "favor"). An object placed
+// last ("to miss the point of something") is the phrase itself when at least three words are left
+// and they do not end in a particle: "to get back to somebody", "to go out with somebody" and "to
+// let oneself in for something" are other phrasal verbs than "to get back", "to go out" and "to let
+// oneself in".
+QString nearKey(const QString &english)
+{
+    static const QRegularExpression nonWord(QStringLiteral("[^a-z0-9']+"));
+    static const QStringList filler = {QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("be"),
+                                       QStringLiteral("i'm"), QStringLiteral("am"), QStringLiteral("is"),
+                                       QStringLiteral("are")};
+    static const QStringList possessive = {QStringLiteral("one's"), QStringLiteral("your"), QStringLiteral("my"),
+                                           QStringLiteral("his"), QStringLiteral("her"), QStringLiteral("their"),
+                                           QStringLiteral("our"), QStringLiteral("somebody's"),
+                                           QStringLiteral("someone's")};
+    static const QStringList reflexive = {QStringLiteral("yourself"), QStringLiteral("myself"),
+                                          QStringLiteral("himself"), QStringLiteral("herself"),
+                                          QStringLiteral("themselves"), QStringLiteral("ourselves")};
+    static const QStringList preposition = {
+        QStringLiteral("of"), QStringLiteral("for"), QStringLiteral("with"), QStringLiteral("to"),
+        QStringLiteral("on"), QStringLiteral("at"), QStringLiteral("about"), QStringLiteral("in"),
+        QStringLiteral("into"), QStringLiteral("from"), QStringLiteral("against"), QStringLiteral("over")};
+    static const QStringList particle = {QStringLiteral("in"), QStringLiteral("on"), QStringLiteral("out"),
+                                         QStringLiteral("up"), QStringLiteral("off"), QStringLiteral("down"),
+                                         QStringLiteral("away"), QStringLiteral("back"), QStringLiteral("over"),
+                                         QStringLiteral("through"), QStringLiteral("along"), QStringLiteral("around")};
+    // British spellings that have an American twin in the trainings ("to do somebody a favour").
+    static const QHash<QString, QString> american = {
+        {QStringLiteral("favour"), QStringLiteral("favor")},     {QStringLiteral("colour"), QStringLiteral("color")},
+        {QStringLiteral("colours"), QStringLiteral("colors")},   {QStringLiteral("honour"), QStringLiteral("honor")},
+        {QStringLiteral("behaviour"), QStringLiteral("behavior")}, {QStringLiteral("humour"), QStringLiteral("humor")},
+        {QStringLiteral("labour"), QStringLiteral("labor")},     {QStringLiteral("neighbour"), QStringLiteral("neighbor")},
+        {QStringLiteral("rumour"), QStringLiteral("rumor")},     {QStringLiteral("grey"), QStringLiteral("gray")},
+        {QStringLiteral("offence"), QStringLiteral("offense")},  {QStringLiteral("defence"), QStringLiteral("defense")},
+        {QStringLiteral("edgeways"), QStringLiteral("edgewise")}};
+    QStringList words = english.toLower().split(nonWord, Qt::SkipEmptyParts);
+    if (!words.isEmpty() && words.first() == QLatin1String("to"))
+        words.removeFirst();
+    words.removeIf([](const QString &w) { return filler.contains(w); });
+    for (QString &w : words) {
+        if (possessive.contains(w))
+            w = QStringLiteral("one's");
+        else if (reflexive.contains(w))
+            w = QStringLiteral("oneself");
+        else if (w == QLatin1String("someone"))
+            w = QStringLiteral("somebody");
+        else if (const auto it = american.constFind(w); it != american.constEnd())
+            w = *it;
+    }
+    const bool object = !words.isEmpty()
+        && (words.last() == QLatin1String("something") || words.last() == QLatin1String("somebody"));
+    if (object && words.size() >= 5 && preposition.contains(words[words.size() - 2])
+        && !particle.contains(words[words.size() - 3]))
+        words.resize(words.size() - 2);
+    return words.join(u' ');
+}
+
 } // namespace
 
 class TestShippedTrainings : public QObject {
@@ -154,6 +216,81 @@ private Q_SLOTS:
                 faults.add(i + 1, entries[i], "English side repeats an earlier line");
             else
                 firstLine.insert(key, i + 1);
+        }
+        QVERIFY2(faults.none(), faults.report().constData());
+    }
+
+    // What counts as the same phrase: forms a learner would take for one entry meet, phrases
+    // that only share words stay apart.
+    void nearKeyJoinsFormsOfOnePhrase_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("infinitive and bare") << "to be on fire" << "on fire" << true;
+        QTest::newRow("exclamation and verb") << "keep still!" << "to keep still" << true;
+        QTest::newRow("article") << "to take a breath" << "to take breath" << true;
+        QTest::newRow("hyphen and case") << "Show-off" << "to show off" << true;
+        QTest::newRow("I'm and to be") << "I'm starving" << "to be starving" << true;
+        QTest::newRow("the stays") << "by the sea" << "by sea" << false;
+        QTest::newRow("right and the right") << "to be right" << "to the right" << false;
+        QTest::newRow("somebody and something") << "to fall for somebody" << "to fall for something" << false;
+        QTest::newRow("imperative and infinitive") << "mind your own business!" << "to mind one's own business" << true;
+        QTest::newRow("possessives") << "to hurt somebody's feelings" << "to hurt one's feelings" << true;
+        QTest::newRow("reflexive") << "help yourself!" << "to help oneself" << true;
+        QTest::newRow("British spelling") << "to do somebody a favour" << "to do somebody a favor" << true;
+        QTest::newRow("only listed spellings") << "four hours" << "for hours" << false;
+        QTest::newRow("object placed last") << "to miss the point of something" << "to miss the point" << true;
+        QTest::newRow("object with to") << "to get in touch with someone" << "to get in touch" << true;
+        QTest::newRow("a short phrase keeps its object") << "to fall for somebody" << "to fall" << false;
+        QTest::newRow("a phrasal verb keeps its object") << "to go out with somebody" << "to go out" << false;
+        QTest::newRow("particle before the object") << "to let oneself in for something" << "to let oneself in" << false;
+        QTest::newRow("an object inside stays") << "to give something a try" << "to give a try" << false;
+    }
+    void nearKeyJoinsFormsOfOnePhrase()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(nearKey(a) == nearKey(b), same);
+    }
+
+    // A phrase in two trainings, or twice in one under two forms, shows the learner the same
+    // thing twice; a synonym pair keeps only its present-day form.
+    void noNearDuplicatesBetweenTrainings_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        const QStringList names = {QStringLiteral("1000.o0o"), QStringLiteral("4135.o0o"),
+                                   QStringLiteral("1660.o0o"), QStringLiteral("1125.o0o")};
+        for (qsizetype i = 0; i < names.size(); ++i)
+            for (qsizetype j = i; j < names.size(); ++j)
+                QTest::newRow(qPrintable(names[i].left(4) + u'/' + names[j].left(4))) << names[i] << names[j];
+    }
+    void noNearDuplicatesBetweenTrainings()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const QStringList a = plainEntries(readShipped(first));
+        const QStringList b = first == second ? QStringList() : plainEntries(readShipped(second));
+        QVERIFY(!a.isEmpty());
+        QVERIFY(first == second || !b.isEmpty());
+        // Within one file every repeat is a fault; between two, only a phrase of the second that
+        // the first already holds (each file's own repeats are its own row's).
+        QHash<QString, QString> seen;  // key -> "file:line entry" where it first stood
+        Faults faults;
+        for (int i = 0; i < a.size(); ++i) {
+            const QString key = nearKey(a[i].section(u'=', 0, 0));
+            const auto it = seen.constFind(key);
+            if (it == seen.constEnd())
+                seen.insert(key, QStringLiteral("%1:%2 %3").arg(first).arg(i + 1).arg(a[i]));
+            else if (first == second)
+                faults.add(i + 1, a[i] + QStringLiteral(" ~ ") + *it, "near-duplicate");
+        }
+        for (int i = 0; i < b.size(); ++i) {
+            const auto it = seen.constFind(nearKey(b[i].section(u'=', 0, 0)));
+            if (it != seen.constEnd())
+                faults.add(i + 1, b[i] + QStringLiteral(" ~ ") + *it, "near-duplicate");
         }
         QVERIFY2(faults.none(), faults.report().constData());
     }
