@@ -4,6 +4,7 @@
 
 #include "app/program_paths.h"
 
+#include <QDir>
 #include <QMainWindow>
 #include <QStringList>
 #include <QUrl>
@@ -153,6 +154,11 @@ public:
     void mm_Download_SoftClick();
     // Opens a file or web address with the desktop's default program (tests replace it).
     std::function<void(const QUrl &)> OpenWithShell;
+    // Whether the desktop has a program for a file of this kind (tests replace it).
+    std::function<bool(const QString &)> CanOpenWithShell;
+    // The first page of the help as HTML, beside the program, for desktops without a
+    // program for help.chm.
+    QString HelpPagesIndex() const { return ProgramFolder + QStringLiteral("help") + QDir::separator() + QStringLiteral("index.html"); }
 
     // Settings file and user preset.
     QString SettingsPath() const { return ProgramFolder + QStringLiteral("settings.ini"); }

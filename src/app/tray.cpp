@@ -5,6 +5,7 @@
 #include "app/messages.h"
 #include "app/program_icon.h"
 #include "components/activation_watcher.h"
+#include "platform/desktop_open.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -40,6 +41,7 @@ void TForm1::BuildTray()
     connect(mm_Download_Trainings, &QAction::triggered, this, &TForm1::mm_Download_TrainingsClick);
     connect(mm_Download_Soft, &QAction::triggered, this, &TForm1::mm_Download_SoftClick);
     OpenWithShell = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    CanOpenWithShell = &DesktopCanOpen;
 }
 
 void TForm1::TrayClick()
@@ -66,10 +68,22 @@ void TForm1::m_tray_ExitClick()
 
 void TForm1::mm_HelpClick()
 {
-    if (QFileInfo::exists(PathHelp))
-        OpenWithShell(QUrl::fromLocalFile(PathHelp));
-    else
+    if (!QFileInfo::exists(PathHelp)) {
         ShowMessage(QStringLiteral("Файл справки ( help.chm ) не найден"));
+        return;
+    }
+    if (CanOpenWithShell(PathHelp)) {
+        OpenWithShell(QUrl::fromLocalFile(PathHelp));
+        return;
+    }
+    // Many desktops have no program for help.chm: the same help as web pages, in the browser.
+    const QString pages = HelpPagesIndex();
+    if (QFileInfo::exists(pages) && CanOpenWithShell(pages)) {
+        OpenWithShell(QUrl::fromLocalFile(pages));
+        return;
+    }
+    ShowMessage(QStringLiteral("Справку нечем открыть: нет программы для файлов .chm и нет веб-браузера. "
+                               "Установите программу просмотра справки .chm (например, xCHM) или браузер."));
 }
 
 void TForm1::mm_AboutClick()

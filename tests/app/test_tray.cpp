@@ -6,6 +6,8 @@
 #include "components/precise_timer.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@ class TestTray : public QObject {
     std::unique_ptr<TForm1> m_form;
     QStringList m_messages;
     QList<QUrl> m_opened;
+    QStringList m_canOpen;
 
 private Q_SLOTS:
     void init()
@@ -34,6 +37,8 @@ private Q_SLOTS:
         SetMessageSink([this](const QString &text, MessageKind) { m_messages << text; });
         m_form = std::make_unique<TForm1>(m_dir->path() + '/');
         m_form->OpenWithShell = [this](const QUrl &url) { m_opened << url; };
+        m_canOpen = {QStringLiteral("chm"), QStringLiteral("html")};
+        m_form->CanOpenWithShell = [this](const QString &path) { return m_canOpen.contains(QFileInfo(path).suffix()); };
         m_form->show();
     }
     void cleanup()
@@ -93,6 +98,44 @@ private Q_SLOTS:
         help.close();
         m_form->mm_Help->trigger();
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_dir->filePath("help.chm"))});
+    }
+
+    // Without a program for help.chm the same help opens as web pages in the browser;
+    // with neither, the learner is told rather than left with nothing.
+    void helpFallsBackToWebPagesThenToAMessage_data()
+    {
+        QTest::addColumn<QStringList>("canOpen");
+        QTest::addColumn<bool>("pagesThere");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("chm viewer") << QStringList{"chm", "html"} << true << "help.chm" << false;
+        QTest::newRow("browser only") << QStringList{"html"} << true << "help/index.html" << false;
+        QTest::newRow("browser, pages missing") << QStringList{"html"} << false << "" << true;
+        QTest::newRow("neither") << QStringList{} << true << "" << true;
+    }
+
+    void helpFallsBackToWebPagesThenToAMessage()
+    {
+        QFETCH(QStringList, canOpen);
+        QFETCH(bool, pagesThere);
+        QFETCH(QString, opened);
+        QFETCH(bool, told);
+        m_canOpen = canOpen;
+        QFile help(m_dir->filePath("help.chm"));
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        help.close();
+        if (pagesThere) {
+            QVERIFY(QDir(m_dir->path()).mkpath("help"));
+            QFile index(m_dir->filePath("help/index.html"));
+            QVERIFY(index.open(QIODevice::WriteOnly));
+        }
+        m_form->mm_Help->trigger();
+        QCOMPARE(m_opened.isEmpty(), opened.isEmpty());
+        if (!opened.isEmpty())
+            QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_dir->filePath(opened))});
+        QCOMPARE(m_messages.size(), told ? 1 : 0);
+        if (told)
+            QVERIFY(m_messages.front().startsWith(QStringLiteral("Справку нечем открыть")));
     }
 
     void webPages()
