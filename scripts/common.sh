@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/run and scripts/test: the Debian packages and the build.
 
-BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev libxcb-keysyms1-dev fonts-dejavu-core fp-utils-3.2.2"
+BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev libxcb-keysyms1-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation fp-utils-3.2.2"
 # clang with libFuzzer (libclang-rt-dev follows Debian's default clang) for the fuzzers.
 FUZZ_PACKAGES="clang libclang-rt-dev"
 # The Windows cross build and its tests under Wine.
@@ -57,8 +57,12 @@ wine_prefix_for() {
   if [ ! -f "$prefix/quillora-test-environment" ]; then
     export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     wineboot --init >/dev/null 2>&1
+    # The offscreen platform reads the fonts of one folder: Debian's DejaVu and
+    # Liberation faces, gathered into one.
+    mkdir -p "$prefix/test-fonts"
+    ln -sf /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/truetype/liberation/*.ttf "$prefix/test-fonts/"
     local pair
-    for pair in QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu \
+    for pair in QT_QPA_PLATFORM=offscreen "QT_QPA_FONTDIR=$prefix/test-fonts" \
                 QT_ASSUME_STDERR_HAS_CONSOLE=1; do
       wine reg add 'HKCU\Environment' /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1 || {
         echo "cannot set ${pair%%=*} in $prefix" >&2; exit 1; }

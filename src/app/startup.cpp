@@ -3,6 +3,7 @@
 #include "app/startup.h"
 
 #include "app/errors.h"
+#include "app/font_substitutes.h"
 #include "app/form1.h"
 #include "app/program_icon.h"
 #include "app/program_paths.h"
@@ -23,6 +24,7 @@ int RunQuillora(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ProgramIcon());
     InstallQtTranslations(app);
+    InstallFontSubstitutes();
 
     TForm1 form1(ProgramFolderOf(QApplication::applicationFilePath()));
     TForm3 form3(&form1);
