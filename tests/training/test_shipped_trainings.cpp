@@ -61,7 +61,8 @@ private:
 // last ("to miss the point of something") is the phrase itself when at least three words are left
 // and they do not end in a particle: "to get back to somebody", "to go out with somebody" and "to
 // let oneself in for something" are other phrasal verbs than "to get back", "to go out" and "to let
-// oneself in".
+// oneself in". An object between the verb and its particle or preposition is the phrase's own
+// slot ("to rule something out", "rule out").
 QString nearKey(const QString &english)
 {
     static const QRegularExpression nonWord(QStringLiteral("[^a-z0-9']+"));
@@ -106,8 +107,25 @@ QString nearKey(const QString &english)
         else if (const auto it = american.constFind(w); it != american.constEnd())
             w = *it;
     }
-    const bool object = !words.isEmpty()
-        && (words.last() == QLatin1String("something") || words.last() == QLatin1String("somebody"));
+    // An object right after the verb is the phrase's own slot, not another phrase: "to rule
+    // something out" is "rule out", "to talk somebody into something" is "talk into". "Something"
+    // goes before a particle or a preposition; "somebody" only before a preposition that is not a
+    // particle, since "to figure somebody out" or "to show somebody up" is another sense than "to
+    // figure out" or "to show up". With the inner object gone, an object after a final preposition
+    // goes too ("talk into something" is "talk into").
+    const auto isObject = [](const QString &w) {
+        return w == QLatin1String("something") || w == QLatin1String("somebody");
+    };
+    if (words.size() >= 3
+        && ((words[1] == QLatin1String("something")
+             && (particle.contains(words[2]) || preposition.contains(words[2])))
+            || (words[1] == QLatin1String("somebody") && preposition.contains(words[2])
+                && !particle.contains(words[2])))) {
+        words.removeAt(1);
+        if (words.size() >= 3 && isObject(words.last()) && preposition.contains(words[words.size() - 2]))
+            words.removeLast();
+    }
+    const bool object = !words.isEmpty() && isObject(words.last());
     if (object && words.size() >= 5 && preposition.contains(words[words.size() - 2])
         && !particle.contains(words[words.size() - 3]))
         words.resize(words.size() - 2);
@@ -246,6 +264,13 @@ private Q_SLOTS:
         QTest::newRow("a phrasal verb keeps its object") << "to go out with somebody" << "to go out" << false;
         QTest::newRow("particle before the object") << "to let oneself in for something" << "to let oneself in" << false;
         QTest::newRow("an object inside stays") << "to give something a try" << "to give a try" << false;
+        QTest::newRow("something before a particle") << "to rule something out" << "rule out" << true;
+        QTest::newRow("something before a preposition") << "to take something to heart" << "to take to heart" << true;
+        QTest::newRow("somebody and a final object") << "to talk somebody into something" << "talk into" << true;
+        QTest::newRow("somebody before a particle stays") << "to figure somebody out" << "to figure out" << false;
+        QTest::newRow("somebody before on stays") << "to put somebody on the map" << "to put on the map" << false;
+        QTest::newRow("a final object alone stays") << "to talk into something" << "talk into" << false;
+        QTest::newRow("oneself is not an object") << "to let oneself in" << "to let in" << false;
     }
     void nearKeyJoinsFormsOfOnePhrase()
     {
