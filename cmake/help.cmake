@@ -58,7 +58,6 @@ add_custom_target(help_chm ALL DEPENDS ${PROGRAM_DIR}/help.chm)
 
 # The same pages as a folder of web pages beside the program, for desktops that have
 # no program for help.chm.
-set(HELP_PAGE_FILES)
 foreach(page ${HELP_PAGES} style.css)
   configure_file(${HELP_SOURCE_DIR}/${page} ${PROGRAM_DIR}/help/${page} COPYONLY)
 endforeach()

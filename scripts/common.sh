@@ -40,7 +40,7 @@ build_windows_tree() {
   local dir=$1; shift
   local qt
   qt=$("$ROOT/scripts/windows-toolchain") || exit 1
-  qt=$(printf '%s\n' "$qt" | tail -1)
+  qt=$(printf '%s\n' "$qt" | tail -1)   # the folder is its last line, after any install messages
   cmake -G Ninja -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$qt/mingw-w64.cmake" \

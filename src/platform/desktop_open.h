@@ -5,6 +5,6 @@
 #include <QString>
 
 /// True when the desktop names a program for files like filePath (by its type), so that
-/// asking the desktop to open it shows something. Where the system always has one, or
-/// cannot be asked, this says true and leaves the answer to the opening itself.
+/// asking the desktop to open it shows something. Where the platform cannot be asked at
+/// all, this says true and leaves the answer to the opening itself.
 bool DesktopCanOpen(const QString &filePath);

@@ -10,7 +10,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace {

@@ -21,7 +21,6 @@ places, the active window, screenshots, clicks) work as for the Linux build.
 """
 import json
 import os
-import subprocess
 import sys
 
 _HERE = os.path.dirname(os.path.abspath(__file__))
@@ -100,12 +99,3 @@ class WineDesktop(Desktop):
     def post_hot_key(self):
         self._probe("hotkey")
 
-
-def run_probe_only():
-    """For a look by hand: prints the windows of the prefix of this build's tests."""
-    env = dict(os.environ, WINEPREFIX=os.path.join(_TOOLS, "wine-prefix-desktop"), WINEDEBUG="-all")
-    subprocess.run(["wine", os.path.join(_TOOLS, "wine_probe.exe"), "windows"], env=env, check=False)
-
-
-if __name__ == "__main__":
-    run_probe_only()

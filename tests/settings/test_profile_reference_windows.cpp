@@ -86,11 +86,6 @@ struct Difference {
     bool wroteNonAscii; // a write before it put letters beyond ASCII into the files
 };
 
-bool HasNonAscii(const QString &text)
-{
-    return !IsAscii(text);
-}
-
 // Where this program departs from the system's functions on purpose, or where Wine's
 // functions are known to differ from Windows' own: each difference a read may show,
 // with its reason. A difference not listed here fails the test.
@@ -109,13 +104,13 @@ const QList<Departure> &Departures()
                  return false;
              // A value is the same text; a Russian name is not found by its code-page bytes.
              return d.own == QString::fromUtf8(d.system)
-                    || ((HasNonAscii(d.op.section) || HasNonAscii(d.op.key)) && d.system == kMissing);
+                    || ((!IsAscii(d.op.section) || !IsAscii(d.op.key)) && d.system == kMissing);
          }},
         {"Wine's functions match names without regard to letter case for Latin letters only, "
          "so a Russian name spelt in another case is not found; Windows, like the program, "
          "ignores case in Russian names too.",
          [](const Difference &d) {
-             return !IsValidUtf8(d.fileBytes) && (HasNonAscii(d.op.section) || HasNonAscii(d.op.key))
+             return !IsValidUtf8(d.fileBytes) && (!IsAscii(d.op.section) || !IsAscii(d.op.key))
                     && d.system == kMissing
                     && d.own != QString::fromLatin1(kMissing);
          }},
@@ -153,8 +148,8 @@ public:
                     return QStringLiteral("write [%1] %2=%3: system %4, ours %5")
                         .arg(op.section, op.key, op.value, systemError.isEmpty() ? "wrote" : systemError,
                              ownError.isEmpty() ? "wrote" : ownError);
-                wroteNonAscii = wroteNonAscii || HasNonAscii(op.value) || HasNonAscii(op.section)
-                                || HasNonAscii(op.key);
+                wroteNonAscii = wroteNonAscii || !IsAscii(op.value) || !IsAscii(op.section)
+                                || !IsAscii(op.key);
                 continue;
             }
             const QString own = ProfileFile(ownPath).ReadString(op.section, op.key, QString::fromLatin1(kMissing));
