@@ -4,6 +4,7 @@
 
 #include "app/program_icon.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -23,7 +24,11 @@ QString TrainingsPage()
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("О программе"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
+    // The box takes the size of its contents: the text column is as wide as the
+    // longest single line needs (within reason) and the wrapped lines set the height.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto *top = new QHBoxLayout;
     auto *icon = new QLabel(this);
     icon->setPixmap(ProgramIcon().pixmap(64, 64));
@@ -36,16 +41,23 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     name->setFont(nameFont);
     texts->addWidget(name);
     texts->addWidget(new QLabel(QStringLiteral("Version: 2.0"), this));
-    texts->addWidget(new QLabel(QStringLiteral("Разработчики Quillora (проект с открытым исходным кодом, GPL)"), this));
+    auto *maker = new QLabel(QStringLiteral("Разработчики Quillora (проект с открытым исходным кодом, GPL)"), this);
+    maker->setWordWrap(true);
+    texts->addWidget(maker);
     auto *description = new QLabel(
         QStringLiteral("Тренажёр английских выражений для русскоязычных: пока вы работаете, показывает английскую "
                        "фразу и её перевод во всплывающих облачках. Встроенные тренинги составлены по "
-                       "англо-русскому словарю В. К. Мюллера (7-е изд.) и русскому переводу интерфейса LibreOffice."),
+                       "англо-русскому словарю В.\u00A0К.\u00A0Мюллера (7-е\u00A0изд.) и русскому переводу интерфейса LibreOffice."),
         this);
     description->setWordWrap(true);
     texts->addWidget(description);
     texts->addWidget(new QLabel(QStringLiteral("E-mail: quillora@example.org"), this));
     texts->addWidget(new QLabel(MakerSite(), this));
+    const QFontMetrics metrics(description->font());
+    const int column = qBound(metrics.averageCharWidth() * 40, metrics.horizontalAdvance(maker->text()),
+                              metrics.averageCharWidth() * 60);
+    maker->setFixedWidth(column);
+    description->setFixedWidth(column);
     top->addLayout(texts, 1);
     layout->addLayout(top);
     auto *buttons = new QHBoxLayout;
@@ -58,5 +70,4 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CustomButton, &QPushButton::clicked, this, &AboutDialog::CustomClick);
-    setFixedWidth(420);
 }

@@ -20,6 +20,7 @@ void InstallFontSubstitutes()
         {"Lucida Console", {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")}},
         {"Consolas", {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")}},
         {"Courier New", {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")}},
+        {"MS Sans Serif", {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}},
         {"Arial", {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}},
         {"Times New Roman", {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")}},
     };

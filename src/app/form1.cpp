@@ -106,9 +106,12 @@ void TForm1::BuildMenu()
     QFont menuFont = bar->font();
     menuFont.setPixelSize(11);
     bar->setFont(menuFont);
-    bar->setStyleSheet(QStringLiteral("QMenuBar::item { padding: 2px 3px; background: transparent; }"
+    // One plain face for the whole bar; the two "|" dividers are disabled items and
+    // must still read as lines.
+    bar->setStyleSheet(QStringLiteral("QMenuBar { background: palette(button); border-bottom: 1px solid palette(mid); }"
+                                     "QMenuBar::item { padding: 2px 3px; background: transparent; }"
                                      "QMenuBar::item:selected { background: palette(highlight); color: palette(highlighted-text); }"
-                                     "QMenuBar::item:disabled { color: palette(mid); }"));
+                                     "QMenuBar::item:disabled { color: palette(dark); }"));
     mm_Help = bar->addAction(QStringLiteral(" Справка"));
     mm_About = bar->addAction(QStringLiteral("О программе"));
     N1 = bar->addAction(QStringLiteral("|"));
@@ -127,6 +130,9 @@ void TForm1::BuildMenu()
 void TForm1::BuildControls()
 {
     auto *client = new QWidget(this);
+    // The controls' places are made for the classic small dialog face; the captions of
+    // the font radios keep their own families at this size.
+    client->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setCentralWidget(client);
 
     GroupBox2 = new CaptionGroupBox(QStringLiteral("FONT"), QString(), GroupColor, client);

@@ -16,7 +16,7 @@ void DrawCaptionWord(QPainter &painter, const QPoint &at, const QString &word)
     painter.save();
     painter.setFont(font);
     const QFontMetrics metrics(font);
-    const QRect box(at, QSize(metrics.horizontalAdvance(word) + 6, 11));
+    const QRect box(at, QSize(metrics.horizontalAdvance(word) + 6, 9));
     painter.fillRect(box, QColor(0x80, 0x00, 0x00));
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignCenter, word.toUpper());
@@ -40,8 +40,8 @@ void CaptionGroupBox::paintEvent(QPaintEvent *)
     painter.drawRect(r.adjusted(0, 0, -1, -1));
     painter.setPen(palette().color(QPalette::Window).lighter(125));
     painter.drawRect(r.adjusted(1, 1, 0, 0));
-    DrawCaptionWord(painter, QPoint(2, 2), m_top);
-    DrawCaptionWord(painter, QPoint(2, height() - 13), m_bottom);
+    DrawCaptionWord(painter, QPoint(1, 1), m_top);
+    DrawCaptionWord(painter, QPoint(1, height() - 10), m_bottom);
 }
 
 MonitorPicture::MonitorPicture(QWidget *parent) : QWidget(parent) {}

@@ -62,6 +62,9 @@ HotKeyEdit::HotKeyEdit(QWidget *parent) : QLineEdit(parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The field is only as high as one line of the dialog font; the text may use the
+    // frame's inner padding so descenders ("Q", "y") are not cut off.
+    setTextMargins(0, -3, 0, -1);
     ShowValue();
 }
 
