@@ -139,10 +139,11 @@ void TForm1::ColorPickerChange()
 
 void TForm1::ColorPickerDropChanged()
 {
-    if (ColorPicker->DropDownOpen())
+    // A closing without a pick (Esc, a click outside, another program) leaves the
+    // swatch as it was; after a pick the swatch takes it, even when it is the colour
+    // picked last and so fired no change.
+    if (ColorPicker->DropDownOpen() || !ColorPicker->ClosedWithPick())
         return;
-    // Also on a closing without a pick: the swatch then takes the colour picked last
-    // in this run, for whichever swatch, or black before the first pick.
     if (auto *swatch = qobject_cast<ColorPanel *>(ColorPicker->Tag()))
         swatch->SetColor(ColorPicker->SelectionColor());
 }

@@ -113,6 +113,7 @@ void ColorPicker::SetDropDownOpen(bool open)
     if (open == m_open)
         return;
     m_open = open;
+    m_closedWithPick = false;
     if (open) {
         m_dropDown->Reset(m_selectionColor);
         PlaceDropDown();
@@ -129,7 +130,12 @@ void ColorPicker::Picked(quint32 value)
     m_selectionColor = value;
     if (value != before)
         Q_EMIT Change();
-    SetDropDownOpen(false);
+    if (!m_open)
+        return;
+    m_open = false;
+    m_closedWithPick = true;
+    m_dropDown->hide();
+    Q_EMIT DropChanged();
 }
 
 void ColorPicker::DropDownHidden()
@@ -138,6 +144,7 @@ void ColorPicker::DropDownHidden()
     if (!m_open)
         return;
     m_open = false;
+    m_closedWithPick = false;
     Q_EMIT DropChanged();
 }
 

@@ -31,6 +31,7 @@ QPoint DropDownPosition(const QRect &picker, const QSize &dropDown, const QRect 
 // - a cancel (Esc, a click outside, another application activated, SetDropDownOpen(false)):
 //   the drop-down closes, DropDownOpen becomes false, then DropChanged(); SelectionColor
 //   keeps the colour picked last.
+// ClosedWithPick() tells the two closings apart inside DropChanged().
 class ColorPicker : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +52,10 @@ public:
     bool DropDownOpen() const { return m_open; }
     void SetDropDownOpen(bool open);
 
+    // True when the drop-down's last closing came from a pick (of any colour, the one
+    // held before included); false after a cancel and while it is open.
+    bool ClosedWithPick() const { return m_closedWithPick; }
+
     // The popup, for the window's tests.
     ColorDropDown *DropDown() const { return m_dropDown; }
 
@@ -66,6 +71,7 @@ private:
     QPointer<QWidget> m_tag;
     quint32 m_selectionColor = 0;
     bool m_open = false;
+    bool m_closedWithPick = false;
     ColorDropDown *m_dropDown = nullptr;
 };
 

@@ -404,16 +404,15 @@ void TestLookHandlers::closingWithoutAPick_data()
     QTest::addColumn<int>("pickedBefore"); // a fixed cell picked first for Panel1, or -1
     QTest::addColumn<int>("panel");
     QTest::addColumn<Cancel>("cancel");
-    QTest::addColumn<quint32>("expected");
 
-    QTest::newRow("Panel2, Esc right after start") << -1 << 2 << Cancel::Esc << 0x00000000u;
-    QTest::newRow("Panel1, click outside right after start") << -1 << 1 << Cancel::ClickOutside << 0x00000000u;
-    QTest::newRow("Panel6, another application right after start")
-        << -1 << 6 << Cancel::OtherApplication << 0x00000000u;
-    QTest::newRow("Panel7, click outside after white for Panel1")
-        << WhiteCell << 7 << Cancel::ClickOutside << 0x00FFFFFFu;
-    QTest::newRow("Panel3, Esc after light grey for Panel1") << LightGreyCell << 3 << Cancel::Esc << 0x00C9C9C9u;
-    QTest::newRow("Panel1 itself, Esc after white for it") << WhiteCell << 1 << Cancel::Esc << 0x00FFFFFFu;
+    // Whatever was picked before, and however the drop-down is closed, the swatch keeps
+    // its own colour: a cancel must not lose what the learner had.
+    QTest::newRow("Panel2, Esc right after start") << -1 << 2 << Cancel::Esc;
+    QTest::newRow("Panel1, click outside right after start") << -1 << 1 << Cancel::ClickOutside;
+    QTest::newRow("Panel6, another application right after start") << -1 << 6 << Cancel::OtherApplication;
+    QTest::newRow("Panel7, click outside after white for Panel1") << WhiteCell << 7 << Cancel::ClickOutside;
+    QTest::newRow("Panel3, Esc after light grey for Panel1") << LightGreyCell << 3 << Cancel::Esc;
+    QTest::newRow("Panel1 itself, Esc after white for it") << WhiteCell << 1 << Cancel::Esc;
 }
 
 void TestLookHandlers::closingWithoutAPick()
@@ -421,7 +420,7 @@ void TestLookHandlers::closingWithoutAPick()
     QFETCH(int, pickedBefore);
     QFETCH(int, panel);
     QFETCH(Cancel, cancel);
-    QFETCH(quint32, expected);
+    const quint32 expected = 0x00123456;
 
     Window w;
     QVERIFY(w.Show());
@@ -474,15 +473,16 @@ void TestLookHandlers::clickOnAnotherSwatchWhileOpen()
 
     w.Click(w.form->Panel2);
     QCOMPARE(w.form->ColorPicker->Tag(), w.form->Panel2);
-    // The first click on Panel3 only closes the drop-down, as a closing without a pick.
+    // The first click on Panel3 only closes the drop-down, as a closing without a pick:
+    // both swatches keep their colours.
     w.Click(w.form->Panel3);
     QCoreApplication::processEvents();
     QVERIFY(!w.form->ColorPicker->DropDownOpen());
     QCOMPARE(w.form->ColorPicker->Tag(), w.form->Panel2);
-    QCOMPARE(w.form->Panel2->Color(), 0x00FFFFFFu);
+    QCOMPARE(w.form->Panel2->Color(), 0x00000080u);
     QCOMPARE(w.form->Panel3->Color(), 0x00000000u);
     QCOMPARE(w.log, (QStringList{QStringLiteral("DropChanged open=1 swatch=000080"),
-                                 QStringLiteral("DropChanged open=0 swatch=FFFFFF")}));
+                                 QStringLiteral("DropChanged open=0 swatch=000080")}));
 
     // The second opens it for Panel3.
     w.Click(w.form->Panel3);
@@ -491,7 +491,7 @@ void TestLookHandlers::clickOnAnotherSwatchWhileOpen()
     QCOMPARE(w.DropDown()->pos(), w.form->Panel3->mapToGlobal(QPoint(0, w.form->Panel3->height())));
     w.ClickCell(LightGreyCell);
     QCOMPARE(w.form->Panel3->Color(), 0x00C9C9C9u);
-    QCOMPARE(w.form->Panel2->Color(), 0x00FFFFFFu);
+    QCOMPARE(w.form->Panel2->Color(), 0x00000080u);
 }
 
 void TestLookHandlers::pickerTakesTheSwatchsPlace_data()

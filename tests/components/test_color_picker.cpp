@@ -95,10 +95,13 @@ public:
 private:
     void Record(const QString &event)
     {
-        log << QStringLiteral("%1 open=%2 sel=%3")
-                   .arg(event)
-                   .arg(int(picker->DropDownOpen()))
-                   .arg(Hex(picker->SelectionColor()));
+        QString entry = QStringLiteral("%1 open=%2 sel=%3")
+                            .arg(event)
+                            .arg(int(picker->DropDownOpen()))
+                            .arg(Hex(picker->SelectionColor()));
+        if (event == QLatin1String("DropChanged") && !picker->DropDownOpen())
+            entry += picker->ClosedWithPick() ? QStringLiteral(" picked") : QStringLiteral(" cancelled");
+        log << entry;
     }
 };
 
@@ -191,7 +194,8 @@ void TestColorPicker::eventsInOrder_data()
 
     const QString opened = QStringLiteral("DropChanged open=1 sel=%1");
     const QString change = QStringLiteral("Change open=1 sel=%1");
-    const QString closed = QStringLiteral("DropChanged open=0 sel=%1");
+    const QString closed = QStringLiteral("DropChanged open=0 sel=%1 picked");
+    const QString cancelled = QStringLiteral("DropChanged open=0 sel=%1 cancelled");
     // Row 7, column 5 of the colours.
     QTest::newRow("click on a new colour")
         << Action::ClickNewColour << 0u
@@ -206,17 +210,17 @@ void TestColorPicker::eventsInOrder_data()
         << Action::SpaceOnNext << 0x00FFFFFFu
         << QStringList{opened.arg("FFFFFF"), change.arg("A3763F"), closed.arg("A3763F")} << 0x00A3763Fu;
     QTest::newRow("Esc keeps the colour picked last")
-        << Action::Esc << 0x00FFFFFFu << QStringList{opened.arg("FFFFFF"), closed.arg("FFFFFF")} << 0x00FFFFFFu;
+        << Action::Esc << 0x00FFFFFFu << QStringList{opened.arg("FFFFFF"), cancelled.arg("FFFFFF")} << 0x00FFFFFFu;
     QTest::newRow("Esc right after start: black")
-        << Action::Esc << 0u << QStringList{opened.arg("000000"), closed.arg("000000")} << 0u;
+        << Action::Esc << 0u << QStringList{opened.arg("000000"), cancelled.arg("000000")} << 0u;
     QTest::newRow("click outside")
-        << Action::ClickOutside << 0x00FFFFFFu << QStringList{opened.arg("FFFFFF"), closed.arg("FFFFFF")}
+        << Action::ClickOutside << 0x00FFFFFFu << QStringList{opened.arg("FFFFFF"), cancelled.arg("FFFFFF")}
         << 0x00FFFFFFu;
     QTest::newRow("closed from code")
-        << Action::CloseFromCode << 0x00808000u << QStringList{opened.arg("808000"), closed.arg("808000")}
+        << Action::CloseFromCode << 0x00808000u << QStringList{opened.arg("808000"), cancelled.arg("808000")}
         << 0x00808000u;
     QTest::newRow("another application activated")
-        << Action::OtherApplication << 0x00808000u << QStringList{opened.arg("808000"), closed.arg("808000")}
+        << Action::OtherApplication << 0x00808000u << QStringList{opened.arg("808000"), cancelled.arg("808000")}
         << 0x00808000u;
 }
 
@@ -407,7 +411,7 @@ void TestColorPicker::finerChooserPicksWithAClick()
     bench.ClickCell(red);
     QCOMPARE(bench.log, (QStringList{QStringLiteral("DropChanged open=1 sel=000000"),
                                      QStringLiteral("Change open=1 sel=0000FF"),
-                                     QStringLiteral("DropChanged open=0 sel=0000FF")}));
+                                     QStringLiteral("DropChanged open=0 sel=0000FF picked")}));
     QVERIFY(!dropDown->isVisible());
 }
 
