@@ -97,6 +97,9 @@ public:
     PreciseTimer *Timer_Start, *Timer_Stop;
     GlobalHotKey *GlobalKey;
     QSystemTrayIcon *Tray;
+    // True where the notification area reports a left click as one activation and never
+    // a double click: there the click does what the double click does elsewhere.
+    bool TraySingleClicksOnly = false;
     QMenu *PopupTray;
     QAction *m_tray_Stop, *m_tray_Exit;
     class ColorPicker *ColorPicker;
@@ -145,6 +148,7 @@ public:
     // Tray and outside links.
     void TrayClick();
     void TrayDblClick();
+    void TrayActivated(int reason); // a QSystemTrayIcon::ActivationReason
     void m_tray_StopClick();
     void m_tray_ExitClick();
     void mm_HelpClick();

@@ -6,6 +6,7 @@
 #include "app/program_icon.h"
 #include "components/activation_watcher.h"
 #include "platform/desktop_open.h"
+#include "platform/tray_host.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -25,15 +26,11 @@ void TForm1::BuildTray()
     // Opening the menu brings the program forward, which closes the balloons.
     connect(PopupTray, &QMenu::aboutToShow, Activation, &ActivationWatcher::ProgramActivationChanged);
 
+    TraySingleClicksOnly = TrayReportsSingleClicksOnly();
     Tray = new QSystemTrayIcon(ProgramIcon(), this);
     Tray->setToolTip(QStringLiteral("Quillora"));
     Tray->setContextMenu(PopupTray);
-    connect(Tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
-            TrayDblClick();
-        else if (reason == QSystemTrayIcon::Trigger)
-            TrayClick();
-    });
+    connect(Tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) { TrayActivated(reason); });
     Tray->show();
 
     connect(mm_Help, &QAction::triggered, this, &TForm1::mm_HelpClick);
@@ -42,6 +39,16 @@ void TForm1::BuildTray()
     connect(mm_Download_Soft, &QAction::triggered, this, &TForm1::mm_Download_SoftClick);
     OpenWithShell = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     CanOpenWithShell = &DesktopCanOpen;
+}
+
+void TForm1::TrayActivated(int reason)
+{
+    if (reason == QSystemTrayIcon::DoubleClick)
+        TrayDblClick();
+    else if (reason == QSystemTrayIcon::Trigger && TraySingleClicksOnly)
+        TrayDblClick();
+    else if (reason == QSystemTrayIcon::Trigger)
+        TrayClick();
 }
 
 void TForm1::TrayClick()

@@ -73,6 +73,34 @@ private Q_SLOTS:
         QVERIFY(m_form->isVisible());
     }
 
+    // Trays that report double clicks keep the single click for nothing; where the tray
+    // only ever reports single clicks, the click is the way back to the settings window.
+    void trayClicks_data()
+    {
+        QTest::addColumn<bool>("singleClicksOnly");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("double-click tray, double click") << false << int(QSystemTrayIcon::DoubleClick) << true;
+        QTest::newRow("double-click tray, single click") << false << int(QSystemTrayIcon::Trigger) << false;
+        QTest::newRow("double-click tray, middle click") << false << int(QSystemTrayIcon::MiddleClick) << false;
+        QTest::newRow("single-click tray, single click") << true << int(QSystemTrayIcon::Trigger) << true;
+        QTest::newRow("single-click tray, middle click") << true << int(QSystemTrayIcon::MiddleClick) << false;
+        QTest::newRow("single-click tray, menu") << true << int(QSystemTrayIcon::Context) << false;
+    }
+    void trayClicks()
+    {
+        QFETCH(bool, singleClicksOnly);
+        QFETCH(int, reason);
+        QFETCH(bool, stops);
+        m_form->TraySingleClicksOnly = singleClicksOnly;
+        m_form->bt_PUSKClick();
+        m_form->Timer_StartTimer();
+        QVERIFY(!m_form->isVisible());
+        Q_EMIT m_form->Tray->activated(QSystemTrayIcon::ActivationReason(reason));
+        QCOMPARE(m_form->isVisible(), stops);
+        QCOMPARE(m_form->Timer_Stop->Enabled(), !stops);
+    }
+
     void openingTheMenuClosesBalloonsButKeepsTheRun()
     {
         m_form->bt_PUSKClick();

@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The tray icon: its picture and tooltip; during a run a double click stops it, and its menu ends the program.
+# The tray icon: its picture and tooltip; during a run a double click stops it (a single
+# click where the tray only reports single clicks), and its menu ends the program.
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -126,6 +128,47 @@ class TrayTest(unittest.TestCase):
                 settings = f.read().decode("cp1251").splitlines()
             self.assertIn("Pause.Between=1", settings)
             self.assertIn("On.The.Screen=3", settings)
+
+
+    def test_single_click_on_a_status_notifier_tray_stops_the_run(self):
+        # A StatusNotifierItem host reports a left click as one activation and never a
+        # double click; the stand-in host here does what such a host does on a click.
+        pause, on_screen = 1, 3
+        host_script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sni_host.py")
+        with Desktop(tray=False) as d:
+            host = subprocess.Popen(["/usr/bin/python3", host_script], env=d.program_env(),
+                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+            try:
+                self.assertEqual(host.stdout.readline().strip(), "ready")
+                prog = d.start_program()
+                d.wait_for_window(TITLE, 30, pid=prog.pid)
+                d.wait_for_accessible_app(30)
+                self.assertTrue(host.stdout.readline().startswith("item "),
+                                "the program did not give its icon to the StatusNotifierItem host")
+                d.set_spin_value(PAUSE, pause)
+                d.set_spin_value(ON_SCREEN, on_screen)
+                texts = built_in_training_texts(d.program_dir)
+                with BalloonRecorder(d, prog.pid, all_texts(texts)) as rec:
+                    self.press_start(d)
+                    rec.wait(lambda r: balloon_showings(r, texts) and len(r.current()) == 2, 10,
+                             "no pair came")
+                    host.stdin.write("activate\n")
+                    window = d.wait_for_window(TITLE, 10, pid=prog.pid)
+                    rec.wait(lambda r: not r.current(), 5, "the click left balloons on screen")
+                    shown = len(rec.shown())
+                    time.sleep(2 * (pause + on_screen))
+                    self.assertEqual(len(rec.shown()), shown, "a balloon came after the run was stopped")
+                    self.assertEqual(d.windows(TITLE), [window])
+                self.assertIsNone(prog.poll())
+            finally:
+                host.stdin.write("quit\n")
+                host.stdin.close()
+                try:
+                    host.wait(5)
+                except subprocess.TimeoutExpired:
+                    host.kill()
+                    host.wait()
+                host.stdout.close()
 
 
 if __name__ == "__main__":
