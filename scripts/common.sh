@@ -7,7 +7,7 @@ FUZZ_PACKAGES="clang libclang-rt-dev"
 # The Windows cross build and its tests under Wine.
 WINDOWS_BUILD_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build cmake"
 WINE_PACKAGES="wine wine64 fonts-wine fonts-liberation locales"
-DESKTOP_PACKAGES="xdg-utils xvfb xauth xdotool openbox trayer x11-utils wmctrl imagemagick xterm at-spi2-core python3-pyatspi dbus-x11"
+DESKTOP_PACKAGES="xdg-utils xvfb xauth xdotool openbox trayer x11-utils wmctrl imagemagick xterm at-spi2-core python3-pyatspi python3-gi dbus-x11"
 
 # Installs the packages that are missing, or tells the one line to run.
 ensure_packages() {

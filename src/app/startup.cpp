@@ -9,13 +9,18 @@
 #include "app/program_paths.h"
 #include "app/qt_translations.h"
 #include "platform/instance_marker.h"
+#include "platform/running_copy.h"
 #include "platform/taskbar.h"
 #include "run/form3.h"
 
 int RunQuillora(int argc, char *argv[])
 {
-    if (IsAlreadyRunning(QStringLiteral("Quillora")))
+    const QString marker = QStringLiteral("Quillora");
+    if (IsAlreadyRunning(marker)) {
+        // A second start is how a desktop without a tray gets the settings window back.
+        AskRunningCopy(marker);
         return 0;
+    }
 
     QuilloraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillora"));
@@ -30,6 +35,7 @@ int RunQuillora(int argc, char *argv[])
     TForm3 form3(&form1);
     form1.Form3 = &form3;
     SetSkipTaskbar(&form3);
+    ListenForLaterStarts(marker, &form1, [&form1] { form1.m_tray_StopClick(); });
     form1.show();
     return app.exec();
 }

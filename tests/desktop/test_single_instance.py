@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# One copy per user: later copies end silently while the first keeps its window.
+# One copy per user: later copies end silently while the first keeps its window; a later
+# start brings the running copy's settings window back, which also stops its run.
 import os
 import signal
 import sys
@@ -7,9 +8,13 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Desktop, WindowWatch, wait_until  # noqa: E402
+from harness import (Desktop, BalloonRecorder, WindowWatch, all_texts, balloon_showings,  # noqa: E402
+                     built_in_training_texts, wait_until)
 
 TITLE = "Quillora"
+START = "НАЧАТЬ ТРЕНИНГ"
+PAUSE = "между показами"
+ON_SCREEN = "время на экране"
 
 
 def exit_status(proc, timeout):
@@ -87,6 +92,41 @@ class SingleInstanceTest(unittest.TestCase):
             self.assertEqual(strays, [], "no refused copy showed a window")
             self.assertEqual(d.windows(TITLE), [window], "one window titled Quillora")
             self.assertIsNone(running[0].poll())
+
+
+    def test_later_start_brings_the_settings_window_back_without_a_tray(self):
+        # With no tray there is no icon to double-click: starting the program again is
+        # the way back.
+        pause, on_screen = 1, 3
+        with Desktop(tray=False) as d:
+            first, window = self.start_first(d)
+            d.wait_for_accessible_app(30)
+            d.set_spin_value(PAUSE, pause)
+            d.set_spin_value(ON_SCREEN, on_screen)
+            texts = built_in_training_texts(d.program_dir)
+            with BalloonRecorder(d, first.pid, all_texts(texts)) as rec:
+                d.press(START)
+                wait_until(lambda: not d.windows(TITLE), 10, "the settings window did not hide")
+                rec.wait(lambda r: balloon_showings(r, texts) and len(r.current()) == 2, 10, "no pair came")
+
+                with d.watch_windows() as watch:
+                    second = d.start_program()
+                    self.assertEqual(exit_status(second, 10), 0, "the second copy exits with status 0")
+                    back = d.wait_for_window(TITLE, 10, pid=first.pid)
+                self.assertEqual(back, window, "the running copy shows its own settings window again")
+                self.assertEqual(watch.created_by_new_clients(), [], "the second copy creates no window")
+                rec.wait(lambda r: not r.current(), 5, "the balloons stayed on screen")
+                wait_until(lambda: d.active_window() == window, 10,
+                           "the settings window did not come to the front")
+                shown = len(rec.shown())
+                time.sleep(2 * (pause + on_screen))
+                self.assertEqual(len(rec.shown()), shown, "the run went on after the later start")
+
+            # Over the settings window a later start changes nothing more.
+            third = d.start_program()
+            self.assertEqual(exit_status(third, 10), 0)
+            self.assertEqual(d.windows(TITLE), [window])
+            self.assertIsNone(first.poll())
 
 
 if __name__ == "__main__":
