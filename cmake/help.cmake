@@ -4,8 +4,9 @@
 # Included from the top CMakeLists.txt (PROGRAM_DIR set): adds the target "help_chm" and the test
 # "app/help_file". Run as a script (cmake -DCHMLS=... -DCHM=... -DPAGES=... -DINDEX=... -DINDEX_SOURCE=...
 # -DHTML_DIR=... -P help.cmake) it is that test: every page of help/ and the keyword index must be
-# inside the compiled file, the index compiled into its binary form and pointing only at pages
-# that are there, and every page must also lie in the folder of web pages beside the program.
+# inside the compiled file, the index named in its #SYSTEM record, stored byte for byte as written
+# and pointing only at pages that are there, and every page must also lie in the folder of web
+# pages beside the program.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.22)
@@ -28,9 +29,29 @@ if(CMAKE_SCRIPT_MODE_FILE)
   if(missing)
     message(FATAL_ERROR "missing from ${CHM}: ${missing}\nlisting:\n${listing}")
   endif()
-  # The viewers search the index through its compiled form, not through the copy of the source.
-  if(NOT "/$WWKeywordLinks/BTree" IN_LIST names)
-    message(FATAL_ERROR "${CHM} holds ${INDEX} but no compiled keyword index\nlisting:\n${listing}")
+  # A viewer finds the index through the name in #SYSTEM.
+  execute_process(COMMAND "${CHMLS}" printsystem "${CHM}" OUTPUT_VARIABLE system ERROR_QUIET RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT system MATCHES "Index file from \\[options\\] *: *${INDEX}")
+    message(FATAL_ERROR "${CHM} does not name ${INDEX} as its index:\n${system}")
+  endif()
+  # The viewers read the keywords as the help's language (Windows-1251) writes them. chmcmd's
+  # binary index would turn every Cyrillic keyword into question marks, and viewers prefer it.
+  if("/$WWKeywordLinks/BTree" IN_LIST names)
+    message(FATAL_ERROR "${CHM} holds a binary index, whose Cyrillic keywords chmcmd writes as "
+                        "question marks: keep \"Binary Index=No\" in the project")
+  endif()
+  set(extracted "${CMAKE_CURRENT_BINARY_DIR}/help_file_check.hhk")
+  file(REMOVE "${extracted}")
+  execute_process(COMMAND "${CHMLS}" extract "${CHM}" "/${INDEX}" "${extracted}" OUTPUT_QUIET ERROR_QUIET
+                  RESULT_VARIABLE rc)
+  if(NOT EXISTS "${extracted}")
+    message(FATAL_ERROR "chmls could not extract /${INDEX} from ${CHM} (${rc})")
+  endif()
+  file(SHA256 "${extracted}" inside)
+  file(SHA256 "${INDEX_SOURCE}" written)
+  file(REMOVE "${extracted}")
+  if(NOT inside STREQUAL written)
+    message(FATAL_ERROR "/${INDEX} inside ${CHM} differs from ${INDEX_SOURCE}")
   endif()
   file(STRINGS "${INDEX_SOURCE}" targets REGEX "name=\"Local\"")
   set(dangling "")
