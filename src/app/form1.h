@@ -121,7 +121,9 @@ public:
     void rb_font_TahomaClick();
 
     // Training content.
-    void LoadSelectedTraining();
+    // False when the chosen training's file is missing (the learner has been told and
+    // the list still holds the training loaded before); true otherwise.
+    bool LoadSelectedTraining();
     void bt_TR_LOADClick();
     void bt_TR_VOPROSClick();
     void PickRandomEntry();

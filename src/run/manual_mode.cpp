@@ -50,8 +50,7 @@ void TForm3::bt_PUSK_NO_TIMERClick()
 {
     TForm1 *form = m_form1;
     form->ApplyAppearance();
-    form->LoadSelectedTraining();
-    if (form->StrList.isEmpty())
+    if (!form->LoadSelectedTraining() || form->StrList.isEmpty())
         return;
     form->PickRandomEntry();
     form->SplitEntry();

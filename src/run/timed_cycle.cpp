@@ -7,8 +7,9 @@
 void TForm1::bt_PUSKClick()
 {
     ApplyAppearance();
-    LoadSelectedTraining();
-    if (!StrList.isEmpty())
+    // A missing file has been reported and the window stays: the list still holds the
+    // training loaded before, which is not the one chosen, so no run starts on it.
+    if (LoadSelectedTraining() && !StrList.isEmpty())
         Timer_Start->SetEnabled(true);
 }
 

@@ -13,7 +13,7 @@ namespace {
 const QString NotLoadedText = QStringLiteral(".training file is not loaded.");
 }
 
-void TForm1::LoadSelectedTraining()
+bool TForm1::LoadSelectedTraining()
 {
     struct BuiltIn {
         RadioButton *button;
@@ -36,8 +36,9 @@ void TForm1::LoadSelectedTraining()
             hide();
         } else {
             ShowMessage(QStringLiteral("Файл тренинга не найден  |  ") + QLatin1String(training.fileName));
+            return false;
         }
-        return;
+        return true;
     }
     if (rb_USER->isChecked()) {
         if (LoadedTraining == 5) {
@@ -52,10 +53,12 @@ void TForm1::LoadSelectedTraining()
             rb_1000->SetChecked(true);
             rb_USER->setEnabled(false);
             Label_TR->setText(NotLoadedText);
+            return false;
         }
-        return;
+        return true;
     }
     hide();
+    return true;
 }
 
 void TForm1::bt_TR_LOADClick()

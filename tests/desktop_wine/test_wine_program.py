@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows build under Wine on a real desktop: one copy, the settings window, a timed run, the hot key, the way out.
+# The Windows build under Wine on a real desktop: one copy, the settings window, a timed run, the hot key,
+# a later start that brings the settings window back, the way out.
 import os
 import sys
 import time
@@ -133,6 +134,26 @@ class WineProgramTest(unittest.TestCase):
             wait_until(lambda: len(balloons_on_screen(d, names)) == 2, 10,
                        "the next pair did not come")
             self.assertEqual(d.active_window(), term.window, "the xterm still has the focus")
+            self.assertIsNone(prog.poll())
+
+    def test_later_start_brings_the_settings_window_back(self):
+        with WineDesktop() as d:
+            d.write_settings(settings_text(**{"Pause.Between": 1, "On.The.Screen": 3}))
+            prog, window = self.start_settings_window(d)
+            names = all_texts(built_in_training_texts(d.program_dir))
+            self.click_start(d, window)
+            wait_until(lambda: len(balloons_on_screen(d, names)) == 2, 10, "no pair came")
+
+            second = d.start_program()
+            self.assertEqual(exit_status(second, 30), 0, "the second copy's exit status")
+            back = d.wait_for_window(TITLE, 10)
+            self.assertEqual(back, window, "the running copy shows its own settings window again")
+            wait_until(lambda: not balloons_on_screen(d, names), 5, "the balloons stayed on screen")
+            self.assertEqual(len([w for w in d.probe_windows(TITLE) if w["visible"]]), 1,
+                             "the second copy showed no window of its own")
+            # The run is over: two periods pass without a pair.
+            time.sleep(8)
+            self.assertEqual(balloons_on_screen(d, names), {}, "the run went on after the later start")
             self.assertIsNone(prog.poll())
 
     def test_manual_mode_steps_on_the_hot_key_message(self):

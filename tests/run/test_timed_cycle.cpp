@@ -94,6 +94,23 @@ private Q_SLOTS:
         QVERIFY(!m_form->Timer_Start->Enabled());
     }
 
+    // The list still holds another training (here the learner's own, whose lines are not
+    // stored reversed): a run on it would show the wrong training, and garbled.
+    void missingFileAfterAnotherTrainingStartsNothing()
+    {
+        WriteTraining("own.training", "cat=кот\r\n");
+        m_form->RunOpenDialog = [this] { return m_dir->filePath("own.training"); };
+        m_form->bt_TR_LOADClick();
+        QCOMPARE(m_form->LoadedTraining, 5);
+        QFile::remove(m_dir->filePath("1000.o0o"));
+        m_form->rb_1000->SetChecked(true);
+        m_form->bt_PUSKClick();
+        QCOMPARE(m_messages, QStringList{"Файл тренинга не найден  |  1000.o0o"});
+        QVERIFY(m_form->isVisible());
+        QVERIFY(!m_form->Timer_Start->Enabled());
+        QCOMPARE(m_form->StrList, QStringList{"cat=кот"});
+    }
+
     void emptyTrainingHidesAndStartsNothing()
     {
         WriteTraining("1000.o0o", "");
