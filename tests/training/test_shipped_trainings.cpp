@@ -54,7 +54,8 @@ private:
 
 // The English side reduced to what a learner reads as "the same phrase": case, punctuation and
 // hyphens aside, without the leading "to" of an infinitive and without the articles and forms of
-// "be" that only change its grammar, so that "to be on fire", "on fire" and "On-fire!" meet. The
+// "be" that only change its grammar, so that "to be on fire", "on fire" and "On-fire!" meet; a
+// contracted "is" or "are" goes too ("what's more", "what is more"). The
 // imperative and the dictionary form meet too ("mind your own business!", "to mind one's own
 // business"): every possessive stands for "one's", every reflexive for "oneself", and a British
 // spelling for its American twin ("favour", "favor"). An object placed
@@ -93,9 +94,22 @@ QString nearKey(const QString &english)
         {QStringLiteral("rumour"), QStringLiteral("rumor")},     {QStringLiteral("grey"), QStringLiteral("gray")},
         {QStringLiteral("offence"), QStringLiteral("offense")},  {QStringLiteral("defence"), QStringLiteral("defense")},
         {QStringLiteral("edgeways"), QStringLiteral("edgewise")}};
+    // Words whose "'s" or "'re" is a contracted "is" or "are", which go like the full forms.
+    static const QStringList contracted = {
+        QStringLiteral("what"), QStringLiteral("that"), QStringLiteral("it"),  QStringLiteral("there"),
+        QStringLiteral("here"), QStringLiteral("who"),  QStringLiteral("where"), QStringLiteral("how"),
+        QStringLiteral("you"),  QStringLiteral("we"),   QStringLiteral("they")};
     QStringList words = english.toLower().split(nonWord, Qt::SkipEmptyParts);
     if (!words.isEmpty() && words.first() == QLatin1String("to"))
         words.removeFirst();
+    for (QString &w : words) {
+        for (const QLatin1String tail : {QLatin1String("'s"), QLatin1String("'re")}) {
+            if (w.endsWith(tail) && contracted.contains(w.chopped(tail.size()))) {
+                w.chop(tail.size());
+                break;
+            }
+        }
+    }
     words.removeIf([](const QString &w) { return filler.contains(w); });
     for (QString &w : words) {
         if (possessive.contains(w))
@@ -250,6 +264,10 @@ private Q_SLOTS:
         QTest::newRow("article") << "to take a breath" << "to take breath" << true;
         QTest::newRow("hyphen and case") << "Show-off" << "to show off" << true;
         QTest::newRow("I'm and to be") << "I'm starving" << "to be starving" << true;
+        QTest::newRow("contracted is") << "what's more" << "what is more" << true;
+        QTest::newRow("contracted are") << "you're welcome" << "you are welcome" << true;
+        QTest::newRow("contraction keeps its subject") << "it's a deal!" << "a deal" << false;
+        QTest::newRow("let's is no contraction of is") << "let's go" << "let go" << false;
         QTest::newRow("the stays") << "by the sea" << "by sea" << false;
         QTest::newRow("right and the right") << "to be right" << "to the right" << false;
         QTest::newRow("somebody and something") << "to fall for somebody" << "to fall for something" << false;
