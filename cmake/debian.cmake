@@ -62,12 +62,13 @@ set(CPACK_PACKAGE_NAME quillora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${QUILLORA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "English phrase trainer for Russian speakers")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Quillora lives in the system tray and, while you keep working in other programs, "
-  "shows a random English phrase in a balloon with its Russian translation in a second "
-  "balloon just below. It comes with four trainings (everyday expressions of two levels, "
-  "computing terms, American slang) and a manual mode driven by a system-wide hot key.")
-list(JOIN CPACK_PACKAGE_DESCRIPTION "" CPACK_PACKAGE_DESCRIPTION)
+# The long description, in lines of Debian's usual width.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Quillora lives in the system tray and, while you keep working in other\n"
+  "programs, shows a random English phrase in a balloon with its Russian\n"
+  "translation in a second balloon just below. It comes with four trainings\n"
+  "(everyday expressions of two levels, computing terms, American slang) and\n"
+  "a manual mode driven by a system-wide hot key.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
