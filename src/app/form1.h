@@ -14,13 +14,13 @@
 #include <random>
 
 class QAction;
-class ProfileFile;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class CaptionGroupBox;
+class ProfileFile;
 class ColorPanel;
 class MonitorPicture;
 class RadioButton;
