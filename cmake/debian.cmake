@@ -37,8 +37,8 @@ set(QUILLORA_METAINFO ${CMAKE_BINARY_DIR}/debian/org.example.quillora.metainfo.x
 configure_file(${CMAKE_SOURCE_DIR}/resources/debian/org.example.quillora.metainfo.xml.in ${QUILLORA_METAINFO} @ONLY)
 install(FILES ${QUILLORA_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The licences as Debian keeps them, and the package's change log (compressed, with no
-# time stamp of its own, as Debian's tools make it).
+# The licences as Debian keeps them, the package's change log and the manual page
+# (compressed, with no time stamp of their own, as Debian's tools make them).
 set(QUILLORA_DOC_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillora)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/debian/copyright ${CMAKE_SOURCE_DIR}/data/trainings/CREDITS
         DESTINATION ${QUILLORA_DOC_DESTINATION})
@@ -52,6 +52,9 @@ file(WRITE ${CMAKE_BINARY_DIR}/debian/changelog
 execute_process(COMMAND gzip -9nc INPUT_FILE ${CMAKE_BINARY_DIR}/debian/changelog
                 OUTPUT_FILE ${CMAKE_BINARY_DIR}/debian/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION ${QUILLORA_DOC_DESTINATION})
+execute_process(COMMAND gzip -9nc INPUT_FILE ${CMAKE_SOURCE_DIR}/resources/debian/quillora.1
+                OUTPUT_FILE ${CMAKE_BINARY_DIR}/debian/quillora.1.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${CMAKE_BINARY_DIR}/debian/quillora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The package. Its dependencies on libraries come from the program itself through
 # dpkg-shlibdeps. The Qt platform plugin the program loads at start is no library it is

@@ -128,9 +128,9 @@ class PackageContentsTest(unittest.TestCase):
         self.assertEqual(info.find("releases/release").get("version"), VERSION)
         self.assertEqual(info.find("provides/binary").text, "quillora")
 
-    def test_copyright_and_change_log(self):
+    def test_copyright_change_log_and_manual_page(self):
         doc = "/usr/share/doc/quillora"
-        self.assertInstalled([f"{doc}/copyright", f"{doc}/changelog.gz"])
+        self.assertInstalled([f"{doc}/copyright", f"{doc}/changelog.gz", "/usr/share/man/man1/quillora.1.gz"])
         with open(self.file(f"{doc}/copyright"), encoding="utf-8") as f:
             text = f.read()
         self.assertTrue(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"))
@@ -139,6 +139,9 @@ class PackageContentsTest(unittest.TestCase):
         log = subprocess.run(["gzip", "-dc", self.file(f"{doc}/changelog.gz")], capture_output=True,
                              text=True, check=True).stdout
         self.assertTrue(log.startswith(f"quillora ({VERSION}) "), log)
+        page = subprocess.run(["gzip", "-dc", self.file("/usr/share/man/man1/quillora.1.gz")],
+                              capture_output=True, text=True, check=True).stdout
+        self.assertIn(".SH NAME\nquillora \\-", page)
 
     def test_depends_covers_every_linked_library(self):
         depends = {}
