@@ -19,6 +19,16 @@ QString AsFolder(const QString &path)
     return folder;
 }
 
+// `name` inside `folder`, with one "/" between them: a doubled one at the start would
+// make a network path of it on Windows.
+QString Join(const QString &folder, const QString &name)
+{
+    QString path = QDir::fromNativeSeparators(folder);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + name;
+}
+
 } // namespace
 
 FileLayout BuiltFileLayout()
@@ -46,7 +56,7 @@ QString UserConfigFolder(const QString &configHome, const QString &homeFolder)
     // The XDG rules are POSIX ones: absolute means starting at the root.
     if (configHome.startsWith(QLatin1Char('/')))
         return QDir::toNativeSeparators(QDir::cleanPath(configHome));
-    return QDir::toNativeSeparators(QDir::cleanPath(QDir::fromNativeSeparators(homeFolder) + QStringLiteral("/.config")));
+    return QDir::toNativeSeparators(QDir::cleanPath(Join(homeFolder, QStringLiteral(".config"))));
 }
 
 ProgramLocations ResolveLocations(FileLayout layout, const QString &programFolder, const QString &configHome,
@@ -54,9 +64,8 @@ ProgramLocations ResolveLocations(FileLayout layout, const QString &programFolde
 {
     if (layout == FileLayout::Portable)
         return PortableLocations(programFolder);
-    const QString program = QDir::fromNativeSeparators(programFolder);
-    return {AsFolder(program + QStringLiteral("/../share/quillora")),
-            AsFolder(QDir::fromNativeSeparators(UserConfigFolder(configHome, homeFolder)) + QStringLiteral("/quillora"))};
+    return {AsFolder(Join(programFolder, QStringLiteral("../share/quillora"))),
+            AsFolder(Join(UserConfigFolder(configHome, homeFolder), QStringLiteral("quillora")))};
 }
 
 ProgramLocations PortableLocations(const QString &programFolder)

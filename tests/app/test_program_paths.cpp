@@ -61,6 +61,8 @@ private Q_SLOTS:
             << "/home/ann/.config/quillora/";
         QTest::newRow("home at the root (HOME unset)")
             << installed << "/usr/bin/" << "" << "/" << "/usr/share/quillora/" << "/.config/quillora/";
+        QTest::newRow("XDG_CONFIG_HOME at the root")
+            << installed << "/usr/bin/" << "/" << "/home/ann" << "/usr/share/quillora/" << "/quillora/";
     }
     void locations()
     {
