@@ -52,6 +52,7 @@ file(WRITE ${CMAKE_BINARY_DIR}/debian/changelog
 execute_process(COMMAND gzip -9nc INPUT_FILE ${CMAKE_BINARY_DIR}/debian/changelog
                 OUTPUT_FILE ${CMAKE_BINARY_DIR}/debian/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION ${QUILLORA_DOC_DESTINATION})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/debian/quillora.1)
 execute_process(COMMAND gzip -9nc INPUT_FILE ${CMAKE_SOURCE_DIR}/resources/debian/quillora.1
                 OUTPUT_FILE ${CMAKE_BINARY_DIR}/debian/quillora.1.gz COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${CMAKE_BINARY_DIR}/debian/quillora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
