@@ -7,6 +7,9 @@ FUZZ_PACKAGES="clang libclang-rt-dev"
 # The Windows cross build and its tests under Wine.
 WINDOWS_BUILD_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build cmake"
 WINE_PACKAGES="wine wine64 fonts-wine fonts-liberation locales"
+# The Debian package: dpkg-shlibdeps finds its dependencies (CPack picks the programs
+# out with "file"); the menu entry and the metainfo are validated.
+DEBIAN_PACKAGE_PACKAGES="dpkg-dev file appstream desktop-file-utils"
 DESKTOP_PACKAGES="xdg-utils xvfb xauth xdotool openbox trayer x11-utils wmctrl imagemagick xterm at-spi2-core python3-pyatspi python3-gi dbus-x11"
 
 # Installs the packages that are missing, or tells the one line to run.

@@ -71,7 +71,9 @@ QPushButton *Button(const QString &caption, QWidget *parent, const QRect &place)
 
 } // namespace
 
-TForm1::TForm1(const QString &programFolder, QWidget *parent) : QMainWindow(parent), ProgramFolder(programFolder)
+TForm1::TForm1(const QString &programFolder, QWidget *parent) : TForm1(PortableLocations(programFolder), parent) {}
+
+TForm1::TForm1(const ProgramLocations &locations, QWidget *parent) : QMainWindow(parent), Locations(locations)
 {
     setWindowTitle(QStringLiteral("Quillora"));
     // Customized, so the window system shows exactly these: no maximise box on a window of fixed size.
@@ -345,7 +347,7 @@ void TForm1::FormCreate()
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     Random.seed(static_cast<std::mt19937::result_type>(ticks ^ (ticks >> 32)));
 
-    const DataPaths paths = ResolveDataPaths(ProgramFolder);
+    const DataPaths paths = ResolveDataPaths(Locations.dataFolder);
     Path1000 = paths.path1000;
     Path4135 = paths.path4135;
     Path1125 = paths.path1125;

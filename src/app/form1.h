@@ -20,6 +20,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class CaptionGroupBox;
+class ProfileFile;
 class ColorPanel;
 class MonitorPicture;
 class RadioButton;
@@ -37,7 +38,11 @@ class ActivationWatcher;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // `programFolder` ends in one separator; the data files and "settings.ini" lie there.
+    // The data files are read from `locations.dataFolder`, "settings.ini" is kept in
+    // `locations.settingsFolder`.
+    explicit TForm1(const ProgramLocations &locations, QWidget *parent = nullptr);
+    // A portable copy's: `programFolder` ends in one separator; the data files and
+    // "settings.ini" lie there.
     explicit TForm1(const QString &programFolder, QWidget *parent = nullptr);
     ~TForm1() override;
 
@@ -71,7 +76,7 @@ public:
         *GroupBox8, *GroupBox9, *GroupBox10;
 
     // Data file paths, fixed at start.
-    QString ProgramFolder;
+    ProgramLocations Locations;
     QString Path1000, Path4135, Path1125, Path1660, PathHelp;
     QString PathUserTraining;
 
@@ -162,12 +167,12 @@ public:
     std::function<void(const QUrl &)> OpenWithShell;
     // Whether the desktop has a program for a file of this kind (tests replace it).
     std::function<bool(const QString &)> CanOpenWithShell;
-    // The first page of the help as HTML, beside the program, for desktops without a
+    // The first page of the help as HTML, beside help.chm, for desktops without a
     // program for help.chm.
-    QString HelpPagesIndex() const { return ProgramFolder + QStringLiteral("help") + QDir::separator() + QStringLiteral("index.html"); }
+    QString HelpPagesIndex() const { return Locations.dataFolder + QStringLiteral("help") + QDir::separator() + QStringLiteral("index.html"); }
 
     // Settings file and user preset.
-    QString SettingsPath() const { return ProgramFolder + QStringLiteral("settings.ini"); }
+    QString SettingsPath() const { return Locations.settingsFolder + QStringLiteral("settings.ini"); }
     void LoadSettings();
     void SaveSettings();
     void mm_PresetClick();
@@ -201,6 +206,8 @@ private:
     void WireAppearance();
     void WireUserPreset();
     void UpdateFontEditEnabled();
+    // The settings file for a write, its folder made first where it is missing.
+    ProfileFile SettingsFileForWriting() const;
     QString DefaultOpenDialog();
 
     bool m_placed = false;

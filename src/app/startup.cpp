@@ -31,7 +31,7 @@ int RunQuillora(int argc, char *argv[])
     InstallQtTranslations(app);
     InstallFontSubstitutes();
 
-    TForm1 form1(ProgramFolderOf(QApplication::applicationFilePath()));
+    TForm1 form1(LocationsOfThisProgram());
     TForm3 form3(&form1);
     form1.Form3 = &form3;
     SetSkipTaskbar(&form3);

@@ -32,7 +32,7 @@ void TForm1::SaveSettings()
 {
     // A write that fails throws out of here with the rest unwritten, which keeps
     // the window open; the next close writes the whole file again.
-    ProfileFile ini(SettingsPath());
+    ProfileFile ini = SettingsFileForWriting();
     QList<SettingsSection> sections = MainWindowSections(*this);
     // The manual-mode window is there for the whole run of the program; only a
     // main window on its own (in tests) goes without its section.
@@ -41,6 +41,15 @@ void TForm1::SaveSettings()
     for (const SettingsSection &section : sections)
         for (const Setting &setting : section.settings)
             WriteSetting(ini, section.name, setting);
+}
+
+ProfileFile TForm1::SettingsFileForWriting() const
+{
+    // An installed copy keeps the file in a folder of the user's configuration folder,
+    // which is made by the first write, not at start. A folder that cannot be made
+    // makes the write itself fail, reported as any other failed write.
+    MakeSettingsFolder(Locations.settingsFolder);
+    return ProfileFile(SettingsPath());
 }
 
 void TForm3::ReadSettings()

@@ -38,7 +38,7 @@ void TForm1::mm_Preset_LoadClick()
 
 void TForm1::SavePreset()
 {
-    ProfileFile ini(SettingsPath());
+    ProfileFile ini = SettingsFileForWriting();
     WriteSetting(ini, PresetSection, PresetSavedSetting(*this));
     for (const Setting &setting : PresetLookSettings(*this))
         WriteSetting(ini, PresetSection, setting);

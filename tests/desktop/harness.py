@@ -387,18 +387,13 @@ class Desktop:
         signal.alarm(int(self.timeout))
 
     def _start(self):
-        if not os.path.isfile(os.path.join(self.source_dir, self.binary_name)):
-            raise DesktopError(f"no {self.binary_name} in {self.source_dir} (set QUILLORA_PROGRAM_DIR)")
         self.tmp = tempfile.mkdtemp(prefix="quillora-desktop-")
         self.logs_dir = os.path.join(self.tmp, "logs")
         os.mkdir(self.logs_dir)
         self.runtime_dir = os.path.join(self.tmp, "runtime")
         os.mkdir(self.runtime_dir, 0o700)
         os.chmod(self.runtime_dir, 0o700)
-        self.program_dir = os.path.join(self.tmp, self.program_folder_name)
-        shutil.copytree(self.source_dir, self.program_dir, symlinks=False,
-                        ignore=lambda d, names: ["settings.ini"] if d == self.source_dir else [])
-        self.settings_path = os.path.join(self.program_dir, "settings.ini")
+        self._place_program()
         self._workdir = os.path.join(self.tmp, "work")
         os.mkdir(self._workdir)
 
@@ -430,6 +425,16 @@ class Desktop:
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
         })
+
+    def _place_program(self):
+        """Puts the program under test into the temporary folder: a copy of the
+        program folder without its settings file. Sets program_dir and settings_path."""
+        if not os.path.isfile(os.path.join(self.source_dir, self.binary_name)):
+            raise DesktopError(f"no {self.binary_name} in {self.source_dir} (set QUILLORA_PROGRAM_DIR)")
+        self.program_dir = os.path.join(self.tmp, self.program_folder_name)
+        shutil.copytree(self.source_dir, self.program_dir, symlinks=False,
+                        ignore=lambda d, names: ["settings.ini"] if d == self.source_dir else [])
+        self.settings_path = os.path.join(self.program_dir, "settings.ini")
 
     def _spawn(self, name, argv, env=None, pass_fds=(), cwd=None):
         log = os.path.join(self.logs_dir, f"{name}.log")

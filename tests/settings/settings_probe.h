@@ -23,8 +23,9 @@
 
 // The main window and the manual-mode window, made in the program's order.
 struct Program {
-    explicit Program(const QString &folder)
-        : form1(std::make_unique<TForm1>(folder)), form3(std::make_unique<TForm3>(form1.get()))
+    explicit Program(const QString &folder) : Program(PortableLocations(folder)) {}
+    explicit Program(const ProgramLocations &locations)
+        : form1(std::make_unique<TForm1>(locations)), form3(std::make_unique<TForm3>(form1.get()))
     {
         form1->Form3 = form3.get();
     }

@@ -6,6 +6,7 @@
 #include "components/profile_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -320,6 +321,63 @@ private Q_SLOTS:
         QCOMPARE(ReadText(IniPath()),
                  QString::fromLatin1(FirstCloseFile)
                      .replace(".training file is not loaded.", "after the failure"));
+    }
+
+    // An installed copy keeps its settings in a folder of the user's configuration
+    // folder: nothing is made at start, the first write makes the folders (open to their
+    // owner only), and the next start reads the file from there.
+    void firstWriteMakesTheSettingsFolder_data()
+    {
+        QTest::addColumn<bool>("byPresetSave");
+        QTest::newRow("close") << false;
+        QTest::newRow("preset save") << true;
+    }
+
+    void firstWriteMakesTheSettingsFolder()
+    {
+        QFETCH(bool, byPresetSave);
+        const QString config = Folder() + "config";
+        const ProgramLocations locations{Folder() + "share/", config + "/quillora/"};
+        const QString iniPath = locations.settingsFolder + "settings.ini";
+        {
+            Program p(locations);
+            p.form1->show();
+            QVERIFY(!QFileInfo::exists(config));
+            Probe(p).Set({"edit_pan_zazor=40"});
+            if (byPresetSave)
+                p.form1->mm_Preset_Save->trigger();
+            else
+                QVERIFY(p.form1->close());
+        }
+        QVERIFY(m_messages.isEmpty());
+        QVERIFY(QFileInfo(iniPath).isFile());
+        QVERIFY(!QFileInfo::exists(Folder() + "settings.ini"));
+#ifndef Q_OS_WIN
+        const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        for (const QString &folder : {config, locations.settingsFolder})
+            QCOMPARE(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), ownerOnly);
+#endif
+        Program again(locations);
+        const QString kept = byPresetSave ? "PresetSaved=1" : "edit_pan_zazor=40";
+        QCOMPARE(Probe(again).Mismatches({kept}), QStringList());
+    }
+
+    void settingsFolderThatCannotBeMadeFailsTheWrite()
+    {
+        // The configuration folder's place is taken by a file: permission bits would not stop root.
+        WriteText(Folder() + "config", "x");
+        const ProgramLocations locations{Folder(), Folder() + "config/quillora/"};
+        Program p(locations);
+        p.form1->show();
+        QVERIFY(!p.form1->close());
+        QVERIFY(p.form1->isVisible());
+        QCOMPARE(m_messages, QStringList{"Unable to write to " + locations.settingsFolder + "settings.ini."});
+        QCOMPARE(m_kinds, QList<MessageKind>{MessageKind::Error});
+
+        // Once the place is free the next close makes the folders and writes the file.
+        QVERIFY(QFile::remove(Folder() + "config"));
+        QVERIFY(p.form1->close());
+        QCOMPARE(ReadText(locations.settingsFolder + "settings.ini"), QString::fromLatin1(FirstCloseFile));
     }
 
     void failedWriteWithoutTheManualModeWindow()
