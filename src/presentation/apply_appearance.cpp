@@ -72,7 +72,11 @@ void TForm1::ApplyAppearance()
     Hint_Ru->SetLightColor(ColorOf(Panel7));
     Hint_Ru->SetBorderColor(ColorOf(Panel8));
 
-    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize();
+    // Places are worked out on the main screen and then moved to where that screen lies
+    // on the desktop: with several monitors it need not be the top-left one.
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const QSize screen = primary ? primary->size() : QSize();
+    const QPoint origin = primary ? primary->geometry().topLeft() : QPoint();
     struct Place {
         RadioButton *button;
         HintPosition position;
@@ -90,8 +94,8 @@ void TForm1::ApplyAppearance()
             continue;
         Hint_En->SetPosition(place.position);
         Hint_Ru->SetPosition(place.position);
-        HintLeft = place.left;
-        HintTop = place.top;
+        HintLeft = origin.x() + place.left;
+        HintTop = origin.y() + place.top;
         break;
     }
 
