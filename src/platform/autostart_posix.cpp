@@ -105,7 +105,7 @@ bool AutostartEnabled(const QString &programPath)
         if (key == QLatin1String("Exec") && exec.isEmpty())
             exec = value;
     }
-    return !exec.isEmpty() && QFileInfo(ProgramOfExec(exec)) == QFileInfo(programPath);
+    return !exec.isEmpty() && QDir::cleanPath(ProgramOfExec(exec)) == QDir::cleanPath(programPath);
 }
 
 bool SetAutostart(const QString &programPath, bool enabled)
