@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QOperatingSystemVersion>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -346,6 +347,8 @@ private Q_SLOTS:
 
     void autostartFromTheMenu()
     {
+        if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
+            QSKIP("the entry is the Run key's value there, written and read by platform/test_autostart_windows");
         const QString entry = m_config->filePath("autostart/quillora.desktop");
         QVERIFY(!m_form->m_tray_Autostart->isChecked());
         m_form->m_tray_Autostart->trigger();
