@@ -12,7 +12,7 @@ namespace {
 QString EntryPath()
 {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory spec: a relative path there is to be ignored.
+    // XDG base directories: a relative XDG_CONFIG_HOME is to be ignored.
     if (config.isEmpty() || !QDir::isAbsolutePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
     return config + QStringLiteral("/autostart/quillora.desktop");
@@ -99,7 +99,7 @@ bool AutostartEnabled(const QString &programPath)
             continue;
         const QString key = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
-        // A hidden entry is a deleted one, by the autostart spec.
+        // A hidden entry counts as deleted in XDG autostart.
         if (key == QLatin1String("Hidden") && value == QLatin1String("true"))
             return false;
         if (key == QLatin1String("Exec") && exec.isEmpty())
