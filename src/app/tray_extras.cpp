@@ -156,7 +156,7 @@ void TForm1::m_tray_ResumeClick()
 
 QString TForm1::KnownEntriesPath() const
 {
-    return ProgramFolder + KnownEntriesFileName(LoadedTraining, PathUserTraining);
+    return Locations.settingsFolder + KnownEntriesFileName(LoadedTraining, PathUserTraining);
 }
 
 void TForm1::SyncKnownEntries()

@@ -5,7 +5,9 @@
 #include "training/entry.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -63,6 +65,9 @@ bool WriteKnownEntries(const QString &path, const QSet<QString> &known)
 {
     if (known.isEmpty())
         return !QFile::exists(path) || QFile::remove(path);
+    // The settings folder of an installed copy is made by the first file written to it.
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

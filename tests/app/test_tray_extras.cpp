@@ -345,6 +345,22 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_dir->path()).entryList({"known-*.txt"}).size(), 2);
     }
 
+    // An installed copy reads its trainings from one folder and keeps its settings in
+    // another, made by the first write: the known entries go beside the settings.
+    void knownEntriesLieBesideTheSettings()
+    {
+        m_form.reset();
+        const QString config = m_dir->filePath("config/quillora/");
+        m_form = std::make_unique<TForm1>(ProgramLocations{m_dir->path() + '/', config});
+        m_form->show();
+        m_form->bt_PUSKClick();
+        QVERIFY(Tick());
+        OpenTrayMenu();
+        m_form->m_tray_Known->trigger();
+        QVERIFY(QFile::exists(config + "known-1000.txt"));
+        QVERIFY(!QFile::exists(m_dir->filePath("known-1000.txt")));
+    }
+
     void autostartFromTheMenu()
     {
         if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
