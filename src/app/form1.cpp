@@ -7,6 +7,7 @@
 #include "platform/taskbar.h"
 #include "presentation/anchor_window.h"
 #include "run/form3.h"
+#include "run/showing_gate.h"
 #include "components/activation_watcher.h"
 #include "components/balloon.h"
 #include "components/color_panel.h"
@@ -93,6 +94,7 @@ TForm1::TForm1(const ProgramLocations &locations, QWidget *parent) : QMainWindow
     WireUserPreset();
     SetSkipTaskbar(this);
     FormCreate();
+    LoadExtras();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         Form2 = std::make_unique<TForm2>(screen->size());
     else

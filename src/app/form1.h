@@ -4,7 +4,9 @@
 
 #include "app/program_paths.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QSet>
 #include <QMainWindow>
 #include <QStringList>
 #include <QUrl>
@@ -34,6 +36,8 @@ class GlobalHotKey;
 class PreciseTimer;
 class QSystemTrayIcon;
 class ActivationWatcher;
+class ShowingGate;
+class QTimer;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -107,8 +111,32 @@ public:
     bool TraySingleClicksOnly = false;
     QMenu *PopupTray;
     QAction *m_tray_Stop, *m_tray_Exit;
+    // The tray menu's own items between the two above (src/app/tray_extras.cpp).
+    QAction *m_tray_Quiet, *m_tray_Known, *m_tray_Unlearn, *m_tray_Autostart;
+    QMenu *m_tray_Pause;
+    QAction *m_tray_Pause15, *m_tray_Pause60, *m_tray_PauseRestart, *m_tray_Resume;
     class ColorPicker *ColorPicker;
     ActivationWatcher *Activation;
+
+    // Whether a due showing of the timed run goes ahead (pause, quiet over full screen).
+    std::unique_ptr<ShowingGate> Gate;
+    // The gate's clock and full-screen query (tests replace them).
+    std::function<QDateTime()> Now;
+    std::function<bool()> FullScreenNow;
+    // Ends the displays of a timed pause when its time is up.
+    QTimer *PauseEndTimer = nullptr;
+    // The program started with the desktop (tests replace it).
+    QString ProgramPath;
+
+    // The known entries of the loaded training, in the list's own order (reversed for the
+    // built-in trainings), and which training they belong to.
+    QSet<QString> KnownStored;
+    int KnownTraining = 0;
+    QString KnownUserPath;
+    // The entry picked last, as it stands in the list, and its training.
+    QString LastPickedLine;
+    int LastPickedTraining = 0;
+    QString LastPickedUserPath;
 
     // The English balloon's point and the Russian balloon's distance below it.
     int HintLeft = 0, HintTop = 0, HintGap = 0;
@@ -171,6 +199,20 @@ public:
     // program for help.chm.
     QString HelpPagesIndex() const { return Locations.dataFolder + QStringLiteral("help") + QDir::separator() + QStringLiteral("index.html"); }
 
+    // The tray menu's own items.
+    void LoadExtras();
+    void UpdateExtras();
+    void m_tray_QuietClick(bool checked);
+    void PauseFor(int minutes);
+    void m_tray_PauseRestartClick();
+    void m_tray_ResumeClick();
+    void m_tray_KnownClick();
+    void m_tray_UnlearnClick();
+    void m_tray_AutostartClick(bool checked);
+    // Reads the loaded training's known entries when the training changed since.
+    void SyncKnownEntries();
+    QString KnownEntriesPath() const;
+
     // Settings file and user preset.
     QString SettingsPath() const { return Locations.settingsFolder + QStringLiteral("settings.ini"); }
     void LoadSettings();
@@ -202,6 +244,7 @@ private:
     void BuildControls();
     void BuildComponents();
     void BuildTray();
+    void BuildTrayExtras();
     // Connect the handlers of the looks and of the user preset to their controls.
     void WireAppearance();
     void WireUserPreset();

@@ -19,6 +19,7 @@ void TForm1::BuildTray()
 {
     PopupTray = new QMenu(this);
     m_tray_Stop = PopupTray->addAction(QStringLiteral("Стоп  |  Установки"));
+    BuildTrayExtras();
     PopupTray->addSeparator();
     m_tray_Exit = PopupTray->addAction(QStringLiteral("Выход"));
     connect(m_tray_Stop, &QAction::triggered, this, &TForm1::m_tray_StopClick);

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "components/balloon.h"
 #include "components/precise_timer.h"
+#include "run/showing_gate.h"
 
 void TForm1::bt_PUSKClick()
 {
@@ -17,7 +18,9 @@ void TForm1::Timer_StartTimer()
 {
     // The list can only empty during a run while the window stays on screen
     // ("LOAD" of an empty file); such a tick shows nothing and reads nothing.
-    if (!StrList.isEmpty()) {
+    // A showing the learner's pause or a full-screen program holds back is skipped whole:
+    // nothing is picked, and the timers step on as if it had been shown.
+    if (!StrList.isEmpty() && Gate->ShowingAllowed()) {
         PickRandomEntry();
         SplitEntry();
         ShowBothHints();

@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "components/radio_button.h"
 #include "training/entry.h"
+#include "training/known_entries.h"
 #include "training/training_file.h"
 
 #include <QFileInfo>
@@ -96,11 +97,16 @@ void TForm1::bt_TR_VOPROSClick()
 
 void TForm1::PickRandomEntry()
 {
-    const int index = DrawEntryIndex(Random, static_cast<int>(StrList.size()));
+    // With no entry marked known this draws exactly as a plain uniform pick.
+    SyncKnownEntries();
+    const int index = DrawUnknownEntryIndex(Random, StrList, KnownStored);
     if (index < 0)
         return; // an empty list has no line to give; the last pick stays
     EntryIndex = index;
     CurrentLine = StrList.at(index);
+    LastPickedLine = CurrentLine;
+    LastPickedTraining = LoadedTraining;
+    LastPickedUserPath = PathUserTraining;
     if (!rb_USER->isChecked())
         CurrentLine = ReverseText(CurrentLine);
 }

@@ -53,10 +53,15 @@ private Q_SLOTS:
         QVERIFY(!m_form->Tray->icon().pixmap(22, 22).isNull());
         QCOMPARE(m_form->Tray->contextMenu(), m_form->PopupTray);
         const QList<QAction *> items = m_form->PopupTray->actions();
-        QCOMPARE(items.size(), 3);
-        QCOMPARE(items[0]->text(), QString("Стоп  |  Установки"));
-        QVERIFY(items[1]->isSeparator());
-        QCOMPARE(items[2]->text(), QString("Выход"));
+        // The program's own items stand between the first item and the last.
+        QStringList texts;
+        for (QAction *item : items)
+            texts << (item->isSeparator() ? QString("-") : item->menu() ? "[" + item->text() + "]" : item->text());
+        QCOMPARE(texts, QStringList({"Стоп  |  Установки", "-", "Не показывать поверх полноэкранных программ",
+                                     "[Пауза]", "-", "Знаю эту фразу", "Вернуть выученные (0)", "-",
+                                     "Запускать вместе с системой", "-", "Выход"}));
+        QCOMPARE(items.first(), m_form->m_tray_Stop);
+        QCOMPARE(items.last(), m_form->m_tray_Exit);
     }
 
     void stopShowsTheWindowAndEndsTheRun()

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tray menu's own items: quiet over full-screen programs, the pause, known entries, starting with the desktop.
+#include "app/form1.h"
+#include "app/messages.h"
+#include "components/profile_file.h"
+#include "platform/autostart.h"
+#include "platform/full_screen.h"
+#include "run/showing_gate.h"
+#include "training/entry.h"
+#include "training/known_entries.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// A section of its own, so the other sections are read and written as they always were.
+const QString ExtrasSection = QStringLiteral("EXTRAS");
+const QString QuietKey = QStringLiteral("QuietFullScreen");
+const QString PauseUntilKey = QStringLiteral("PauseUntil");
+
+// The longest pause the menu offers: a kept end further away came from a clock set back.
+constexpr qint64 LongestPauseSeconds = 60 * 60;
+
+QString PauseEndText(const QDateTime &end)
+{
+    return end.toLocalTime().toString(QStringLiteral("HH:mm"));
+}
+
+} // namespace
+
+void TForm1::BuildTrayExtras()
+{
+    Now = [] { return QDateTime::currentDateTimeUtc(); };
+    FullScreenNow = &FocusedWindowIsFullScreen;
+    Gate = std::make_unique<ShowingGate>([this] { return Now(); }, [this] { return FullScreenNow(); });
+    ProgramPath = QCoreApplication::applicationFilePath();
+
+    PopupTray->addSeparator();
+    m_tray_Quiet = PopupTray->addAction(QStringLiteral("Не показывать поверх полноэкранных программ"));
+    m_tray_Quiet->setCheckable(true);
+    m_tray_Quiet->setChecked(true);
+    m_tray_Pause = PopupTray->addMenu(QStringLiteral("Пауза"));
+    m_tray_Resume = m_tray_Pause->addAction(QStringLiteral("Продолжить"));
+    m_tray_Pause15 = m_tray_Pause->addAction(QStringLiteral("15 минут"));
+    m_tray_Pause60 = m_tray_Pause->addAction(QStringLiteral("1 час"));
+    m_tray_PauseRestart = m_tray_Pause->addAction(QStringLiteral("до перезапуска программы"));
+    PopupTray->addSeparator();
+    m_tray_Known = PopupTray->addAction(QStringLiteral("Знаю эту фразу"));
+    m_tray_Unlearn = PopupTray->addAction(QStringLiteral("Вернуть выученные (0)"));
+    PopupTray->addSeparator();
+    m_tray_Autostart = PopupTray->addAction(QStringLiteral("Запускать вместе с системой"));
+    m_tray_Autostart->setCheckable(true);
+
+    PauseEndTimer = new QTimer(this);
+    PauseEndTimer->setSingleShot(true);
+    connect(PauseEndTimer, &QTimer::timeout, this, &TForm1::UpdateExtras);
+
+    connect(m_tray_Quiet, &QAction::triggered, this, &TForm1::m_tray_QuietClick);
+    connect(m_tray_Pause15, &QAction::triggered, this, [this] { PauseFor(15); });
+    connect(m_tray_Pause60, &QAction::triggered, this, [this] { PauseFor(60); });
+    connect(m_tray_PauseRestart, &QAction::triggered, this, &TForm1::m_tray_PauseRestartClick);
+    connect(m_tray_Resume, &QAction::triggered, this, &TForm1::m_tray_ResumeClick);
+    connect(m_tray_Known, &QAction::triggered, this, &TForm1::m_tray_KnownClick);
+    connect(m_tray_Unlearn, &QAction::triggered, this, &TForm1::m_tray_UnlearnClick);
+    connect(m_tray_Autostart, &QAction::triggered, this, &TForm1::m_tray_AutostartClick);
+    // The items tell the state of the moment the menu opens: the entry shown last, an
+    // autostart entry changed from outside, a pause run out.
+    connect(PopupTray, &QMenu::aboutToShow, this, &TForm1::UpdateExtras);
+}
+
+void TForm1::LoadExtras()
+{
+    // Only read here: a settings file is not created by a start that changes nothing.
+    const ProfileFile ini(SettingsPath());
+    Gate->SetQuiet(ini.ReadString(ExtrasSection, QuietKey, QStringLiteral("1")) != QLatin1String("0"));
+    // A timed pause outlives a restart (a log-in again within the hour stays quiet); an end
+    // further away than the longest pause is not one the menu set and is dropped.
+    const QDateTime until = QDateTime::fromString(ini.ReadString(ExtrasSection, PauseUntilKey, QString()), Qt::ISODate);
+    if (until.isValid() && Now().secsTo(until) <= LongestPauseSeconds)
+        Gate->PauseUntil(until);
+    UpdateExtras();
+}
+
+void TForm1::UpdateExtras()
+{
+    m_tray_Quiet->setChecked(Gate->Quiet());
+
+    const bool paused = Gate->Paused();
+    QString tip = QStringLiteral("Quillora");
+    if (paused && Gate->PausedUntilRestart()) {
+        m_tray_Pause->setTitle(QStringLiteral("Пауза до перезапуска программы"));
+        tip += QStringLiteral(" — пауза до перезапуска программы");
+    } else if (paused) {
+        const QString end = PauseEndText(Gate->PauseEnd());
+        m_tray_Pause->setTitle(QStringLiteral("Пауза до ") + end);
+        tip += QStringLiteral(" — пауза до ") + end;
+        PauseEndTimer->start(int(std::clamp<qint64>(Now().msecsTo(Gate->PauseEnd()), 0, 24 * 3600 * 1000)) + 1);
+    } else {
+        m_tray_Pause->setTitle(QStringLiteral("Пауза"));
+        PauseEndTimer->stop();
+    }
+    m_tray_Resume->setVisible(paused);
+    m_tray_Pause15->setVisible(!paused);
+    m_tray_Pause60->setVisible(!paused);
+    m_tray_PauseRestart->setVisible(!paused);
+    if (Tray->toolTip() != tip)
+        Tray->setToolTip(tip);
+
+    SyncKnownEntries();
+    const bool pickedHere = LastPickedTraining != 0 && LastPickedTraining == LoadedTraining
+                            && (LoadedTraining != 5 || LastPickedUserPath == PathUserTraining);
+    m_tray_Known->setEnabled(pickedHere && !KnownStored.contains(LastPickedLine));
+    const int known = CountKnownEntries(StrList, KnownStored);
+    m_tray_Unlearn->setText(QStringLiteral("Вернуть выученные (%1)").arg(known));
+    m_tray_Unlearn->setEnabled(known > 0);
+
+    m_tray_Autostart->setChecked(AutostartEnabled(ProgramPath));
+}
+
+void TForm1::m_tray_QuietClick(bool checked)
+{
+    Gate->SetQuiet(checked);
+    ProfileFile(SettingsPath()).WriteString(ExtrasSection, QuietKey, checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TForm1::PauseFor(int minutes)
+{
+    Gate->PauseFor(minutes);
+    UpdateExtras();
+    ProfileFile(SettingsPath()).WriteString(ExtrasSection, PauseUntilKey, Gate->PauseEnd().toUTC().toString(Qt::ISODate));
+}
+
+void TForm1::m_tray_PauseRestartClick()
+{
+    const bool hadTimedEnd = Gate->PauseEnd().isValid();
+    Gate->PauseUntilRestart();
+    UpdateExtras();
+    if (hadTimedEnd)
+        ProfileFile(SettingsPath()).WriteString(ExtrasSection, PauseUntilKey, QString());
+}
+
+void TForm1::m_tray_ResumeClick()
+{
+    const bool hadTimedEnd = Gate->PauseEnd().isValid();
+    Gate->Resume();
+    UpdateExtras();
+    if (hadTimedEnd)
+        ProfileFile(SettingsPath()).WriteString(ExtrasSection, PauseUntilKey, QString());
+}
+
+QString TForm1::KnownEntriesPath() const
+{
+    return Locations.settingsFolder + KnownEntriesFileName(LoadedTraining, PathUserTraining);
+}
+
+void TForm1::SyncKnownEntries()
+{
+    if (KnownTraining == LoadedTraining && (LoadedTraining != 5 || KnownUserPath == PathUserTraining))
+        return;
+    KnownTraining = LoadedTraining;
+    KnownUserPath = PathUserTraining;
+    KnownStored.clear();
+    if (LoadedTraining == 0)
+        return;
+    // The file holds the entries as the learner reads them; the built-in lists hold them reversed.
+    const bool reversed = LoadedTraining != 5;
+    for (const QString &text : ReadKnownEntries(KnownEntriesPath()))
+        KnownStored.insert(reversed ? ReverseText(text) : text);
+}
+
+void TForm1::m_tray_KnownClick()
+{
+    SyncKnownEntries();
+    const bool pickedHere = LastPickedTraining != 0 && LastPickedTraining == LoadedTraining
+                            && (LoadedTraining != 5 || LastPickedUserPath == PathUserTraining);
+    if (!pickedHere)
+        return;
+    // Entries of the file that this list no longer holds stay in it: they come back known
+    // when the learner puts them back in the training.
+    QSet<QString> known = ReadKnownEntries(KnownEntriesPath());
+    known.insert(LoadedTraining != 5 ? ReverseText(LastPickedLine) : LastPickedLine);
+    KnownStored.insert(LastPickedLine);
+    if (!WriteKnownEntries(KnownEntriesPath(), known))
+        ShowMessage(QStringLiteral("Не удалось записать файл  |  ") + KnownEntriesPath());
+    UpdateExtras();
+}
+
+void TForm1::m_tray_UnlearnClick()
+{
+    SyncKnownEntries();
+    if (LoadedTraining == 0)
+        return;
+    KnownStored.clear();
+    if (!WriteKnownEntries(KnownEntriesPath(), {}))
+        ShowMessage(QStringLiteral("Не удалось удалить файл  |  ") + KnownEntriesPath());
+    UpdateExtras();
+}
+
+void TForm1::m_tray_AutostartClick(bool checked)
+{
+    if (!SetAutostart(ProgramPath, checked))
+        ShowMessage(QStringLiteral("Не удалось изменить запуск вместе с системой"));
+    m_tray_Autostart->setChecked(AutostartEnabled(ProgramPath));
+}

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Starting the program with the learner's desktop session.
+#pragma once
+
+#include <QString>
+
+/// True when the desktop starts programPath (the program's absolute path) at log-in: the
+/// program's own entry exists and names this very program. A missing entry, or one left
+/// by a copy of the program elsewhere, says false.
+bool AutostartEnabled(const QString &programPath);
+
+/// Writes the program's entry naming programPath (replacing whatever entry of ours is there,
+/// so it is never doubled) or, with enabled false, removes it. False when that failed.
+bool SetAutostart(const QString &programPath, bool enabled);
