@@ -440,7 +440,13 @@ def main():
         key = en.lower()
         if key in used or key in rejects or len(files[name]) >= COUNTS[name]:
             return False
-        ru = fixes.get(key, ru)
+        if key in fixes:
+            ru = fixes[key]
+            # A hand-written Russian side is not put through the extraction heuristics of
+            # valid_pair (it may well end in "с"), only through the format every entry keeps.
+            if (len(ru) > 80 or not CYR.search(ru) or LAT.search(ru)
+                    or re.search(r'[=<>{}\[\]()_~|\\/#@*+&%$^0-9"]', ru) or not encodable(ru)):
+                sys.exit(f'overrides.txt: bad fixed line: {en}={ru}')
         used.add(key)
         files[name].append((sc if sc is not None else -1.0, en, ru))
         return True
