@@ -71,17 +71,26 @@ private Q_SLOTS:
 private:
     // Runs the writer for the given round and kills it delayMs after it said
     // it started saving; with delayMs < 0 it runs to its end.
+    // A writer that never said "ready" has not touched the file, so a start that
+    // failed that early (it happens now and then under Wine on a busy machine) is
+    // tried again; one that keeps failing fails the test.
     static bool RunWriter(const QString &path, int generation, int delayMs)
     {
         QProcess writer;
         writer.setProgram(QStringLiteral(SETTINGS_WRITER));
         writer.setArguments({path, QString::number(generation)});
         writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        writer.start();
-        if (!writer.waitForStarted(-1))
-            return false;
-        while (!writer.canReadLine()) {
-            if (!writer.waitForReadyRead(-1))
+        for (int attempt = 1;; ++attempt) {
+            writer.start();
+            bool ready = writer.waitForStarted(-1);
+            while (ready && !writer.canReadLine())
+                ready = writer.waitForReadyRead(-1);
+            if (ready)
+                break;
+            qInfo("writer attempt %d ended before it started saving: %s (exit status %d, code %d)", attempt,
+                  qPrintable(writer.errorString()), int(writer.exitStatus()), writer.exitCode());
+            writer.waitForFinished(-1);
+            if (attempt == 3)
                 return false;
         }
         if (delayMs < 0)
