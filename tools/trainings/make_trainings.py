@@ -48,6 +48,8 @@ COUNTS = {'1000': 1000, '4135': 4135, '1660': 1660, '1125': 1125}
 
 CYR = re.compile('[А-Яа-яЁё]')
 LAT = re.compile('[A-Za-z]')
+# Characters no side of an entry may hold: the separator, brackets, digits and markup.
+FORBIDDEN = re.compile(r'[=<>{}\[\]()_~|\\/#@*+&%$^0-9"]')
 LABEL = re.compile(r'_[^\s;,()\[\]0-9]+\.?')
 # Homonym numbers (_I, _II ...), part-of-speech numbers (1.), senses (1)) and sub-senses (а)).
 SENSE = re.compile(r'(?:(?<=\s)|^)(?:_(?:I{1,3}|IV|V)(?=[\s\[])|\d+\.|\d+\)|[абвгдежзик]\))')
@@ -224,7 +226,7 @@ def valid_pair(en, ru):
         return False
     if CYR.search(en) or LAT.search(ru) or not LAT.search(en) or not CYR.search(ru):
         return False
-    if re.search(r'[=<>{}\[\]()_~|\\/#@*+&%$^0-9"]', en + ru):
+    if FORBIDDEN.search(en + ru):
         return False
     if re.search(r'\b[A-Za-z]{1,2}\.', en) and not re.search(r'\bMrs?\.', en):
         return False  # headword initials and leftover abbreviations
@@ -445,7 +447,7 @@ def main():
             # A hand-written Russian side is not put through the extraction heuristics of
             # valid_pair (it may well end in "с"), only through the format every entry keeps.
             if (len(ru) > 80 or not CYR.search(ru) or LAT.search(ru)
-                    or re.search(r'[=<>{}\[\]()_~|\\/#@*+&%$^0-9"]', ru) or not encodable(ru)):
+                    or FORBIDDEN.search(ru) or not encodable(ru)):
                 sys.exit(f'overrides.txt: bad fixed line: {en}={ru}')
         used.add(key)
         files[name].append((sc if sc is not None else -1.0, en, ru))
