@@ -345,6 +345,7 @@ def make_score(ranks):
 def read_overrides(path):
     rejects, fixes, terms, adds = set(), {}, {}, collections.defaultdict(list)
     levels, keep, approved, weak = {}, set(), set(), set()
+    unrejects = set()
     with open(path, encoding='utf-8') as f:
         for n, line in enumerate(f, 1):
             line = line.rstrip('\n')
@@ -354,6 +355,8 @@ def read_overrides(path):
             rest = rest.strip()
             if tag == 'reject':
                 rejects.add(rest.lower())
+            elif tag == 'unreject':
+                unrejects.add(rest.lower())
             elif tag == 'fix':
                 en, _, ru = rest.partition('=')
                 fixes[en.strip().lower()] = ru.strip()
@@ -373,7 +376,9 @@ def read_overrides(path):
                 adds[tag[3:]].append((en.strip(), ru.strip()))
             else:
                 sys.exit(f'{path}:{n}: unknown line: {line}')
-    return rejects, fixes, terms, adds, levels, keep, approved, weak
+    # An unreject line takes back a reject wherever the two stand in the file, so that a block
+    # merged in any order gives the same result.
+    return rejects - unrejects, fixes, terms, adds, levels, keep, approved, weak
 
 
 # ---------------------------------------------------------------- computing terms
