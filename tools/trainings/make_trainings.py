@@ -221,7 +221,10 @@ def encodable(s):
         return False
 
 
-def valid_pair(en, ru):
+def valid_pair(en, ru, written=False):
+    """Whether a pair keeps the format of an entry. Pairs extracted from the dictionary are also
+    put through heuristics that catch its leftovers; a hand-written pair (written) is exempt from
+    the one that would refuse a proverb of two parallel halves ("no pain, no gain")."""
     if not en or not ru or len(en) > 80 or len(ru) > 80 or not en.isascii():
         return False
     if CYR.search(en) or LAT.search(ru) or not LAT.search(en) or not CYR.search(ru):
@@ -240,8 +243,9 @@ def valid_pair(en, ru):
         return False
     if en.endswith('.') or re.search(r'[?!], |, to ', en):
         return False  # abbreviations and lists of alternatives
-    if ', ' in en and en.split()[0].lower() == en.split(', ')[1].split()[0].lower():
-        return False
+    if (not written and ', ' in en
+            and en.split()[0].lower() == en.split(', ')[1].split()[0].lower()):
+        return False  # alternatives listed side by side
     if ' - ' in en or '?-' in en or re.search(r'(^|\s)-|-(\s|$)', ru):
         return False
     if ru.count(',') > 3 or en.count(',') > 2:
@@ -460,7 +464,7 @@ def main():
 
     for name, lst in adds.items():
         for en, ru in lst:
-            if not valid_pair(en, ru):
+            if not valid_pair(en, ru, written=True):
                 sys.exit(f'overrides.txt: bad added line: {en}={ru}')
             take(name, en, ru, score(en))
 
